@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a throwaway prefix of its own.
+#
+# A template prefix is made once per build folder (wineboot takes ~10 s); each
+# run gets a copy of it. The big system32 folder is hard-linked (Wine never
+# writes there), everything else is copied, so runs cannot see each other.
+#
+# Environment: VX_WINE_ROOT (folder for the template and the run prefixes,
+# default: ./wine next to this build), VX_KEEP_PREFIX=1 keeps the run prefix.
+set -uo pipefail
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+root=${VX_WINE_ROOT:-$PWD/wine}
+template=$root/template
+mkdir -p "$root/runs"
+
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+export TZ=${TZ:-UTC}
+
+(
+  flock 9
+  if [ ! -f "$template/.ready" ]; then
+    rm -rf "$template"
+    WINEPREFIX=$template "$wine" wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$template "$wineserver" -w
+    touch "$template/.ready"
+  fi
+) 9>"$root/template.lock"
+
+prefix=$(mktemp -d "$root/runs/prefix.XXXXXX")
+(cd "$template" && tar cf - --exclude=./drive_c/windows/system32 .) | (cd "$prefix" && tar xf -)
+cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
+
+export WINEPREFIX=$prefix
+"$wine" "$@"
+rc=$?
+"$wineserver" -k >/dev/null 2>&1
+"$wineserver" -w >/dev/null 2>&1
+[ "${VX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$prefix"
+exit $rc

@@ -1,0 +1,49 @@
+#pragma once
+// Reads a whole package: the manifest, checked against the payload size, and
+// the payload inflated into one buffer.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/package/ByteSource.h"
+#include "engine/package/Manifest.h"
+#include "engine/package/PackageLayout.h"
+
+namespace vx {
+
+struct PackageContents {
+    PackageLocation location;
+    std::vector<std::string> manifestLines;  // exactly as the manifest holds them
+    std::vector<ManifestEntry> entries;
+    std::vector<std::uint8_t> payload;       // U bytes, entries end to end
+};
+
+// Called between chunks while the payload inflates, so a user interface can
+// keep answering.
+using InflateProgress = std::function<void()>;
+
+class PackageReader {
+public:
+    explicit PackageReader(ByteSource& source) : source_(source) {}
+
+    // Locates the package and reads, splits and checks the manifest. The
+    // payload size field is read too, so a mismatch with the entries is found
+    // before any inflating starts.
+    PackageContents ReadManifest();
+
+    // Inflates the payload stream straight into contents.payload (exactly U
+    // bytes; a short, long or corrupt stream throws PackageError).
+    void InflatePayload(PackageContents& contents, const InflateProgress& progress = {});
+
+    PackageContents ReadAll(const InflateProgress& progress = {}) {
+        auto contents = ReadManifest();
+        InflatePayload(contents, progress);
+        return contents;
+    }
+
+private:
+    ByteSource& source_;
+};
+
+}  // namespace vx

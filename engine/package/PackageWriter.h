@@ -1,0 +1,46 @@
+#pragma once
+// Makes a package: manifest, payload size, one zlib stream at the default
+// level, the two length fields and the optional trailer. Everything the
+// format cannot carry is refused before the first byte is written.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vx {
+
+struct PackageInput {
+    std::string name;   // relative path, "\" separated, code page 936
+    std::string dir;    // the source folder on the build machine (never read back)
+    std::uint64_t size = 0;
+    std::uint32_t stamp = 0;  // DOS date-time, local time
+    // The content: a file on disk, or the bytes themselves.
+    std::variant<std::filesystem::path, std::string> content;
+};
+
+struct PackageOptions {
+    std::optional<char> modeDigit;  // marker "YXZQAZFS:<digit>"
+    std::optional<std::string> tagBlock;  // tags joined by "|"; present even when empty
+};
+
+class PackageRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Throws PackageRefused with a message naming the culprit.
+void ValidatePackage(const std::vector<PackageInput>& files, const PackageOptions& options);
+
+// Validates, then writes the package (without the stub) to `out`. Throws
+// PackageRefused, or std::runtime_error when a file cannot be read or
+// changed size while being packed.
+void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, const PackageOptions& options);
+
+// The tag block made from tags in "t01:VALUE" form.
+std::string JoinTags(const std::vector<std::string>& tags);
+
+}  // namespace vx

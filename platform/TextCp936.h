@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between code page 936 (the package's and the program's text)
+// and the host's own text: UTF-8 on Linux, UTF-16 on Windows.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// None when the text has a character that code page 936 cannot represent.
+std::optional<std::string> Utf8ToCp936(std::string_view utf8);
+// Bytes that are not valid code page 936 become U+FFFD.
+std::string Cp936ToUtf8(std::string_view cp936);
+
+#ifdef _WIN32
+std::wstring Cp936ToWide(std::string_view cp936);
+std::optional<std::string> WideToCp936(std::wstring_view wide);
+#endif
+
+}  // namespace vx
