@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/package/AnsiText.h"
 #include "engine/package/Manifest.h"
 #include "engine/package/PackageLayout.h"
 
@@ -12,9 +13,20 @@ namespace vx {
 
 namespace {
 
+// True when a code page 936 text holds a separator, quote, line break or zero
+// byte. A double-byte character is stepped over whole: its second byte may
+// equal "|" (0x7C) and is not a separator for the readers.
+bool HasForbiddenByte(const std::string& value) {
+    for (std::size_t i = 0; i < value.size(); i += CharLength(value, i)) {
+        const char c = value[i];
+        if (c == '|' || c == '\'' || c == '"' || c == '\r' || c == '\n' || c == '\0') return true;
+    }
+    return false;
+}
+
 void CheckField(const std::string& value, const char* what, const std::string& file) {
     if (value.empty()) throw PackageRefused(std::string("empty ") + what + " for " + file);
-    if (value.find_first_of("|'\"\r\n") != std::string::npos || value.find('\0') != std::string::npos)
+    if (HasForbiddenByte(value))
         throw PackageRefused(std::string("the ") + what + " of " + file +
                              " contains a quote, \"|\" or a line break, which a package cannot carry");
 }

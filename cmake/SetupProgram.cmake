@@ -1,0 +1,13 @@
+# The setup program: one executable made of the start-up, the engine, the
+# wizard and the system steps, all operations of the wizard form.
+add_executable(Install WIN32
+  ${CMAKE_SOURCE_DIR}/startup/Install.cpp
+  ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/uMain.cpp
+  ${CMAKE_SOURCE_DIR}/engine/RunInstall.cpp
+  ${CMAKE_SOURCE_DIR}/resources/Install.rc
+)
+target_include_directories(Install PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(Install PRIVATE vx_win vx_startup_core vx_package)
+target_link_options(Install PRIVATE -municode)
+set_target_properties(Install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_DIST_DIR})

@@ -1,0 +1,64 @@
+#include "platform/win/Application.h"
+
+#include <objbase.h>
+
+#include "platform/TextCp936.h"
+
+namespace vx::win {
+
+TApplication& Application() {
+    static TApplication application;
+    return application;
+}
+
+TApplication::~TApplication() {
+    mainForm_.reset();
+    if (comInitialized_) CoUninitialize();
+}
+
+void TApplication::Initialize() {
+    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+bool TApplication::HandleMessage(MSG& message) {
+    if (message.message == WM_QUIT) {
+        terminated_ = true;
+        exitCode_ = static_cast<int>(message.wParam);
+        return false;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) HandleMessage(message);
+}
+
+int TApplication::Run() {
+    if (mainForm_ && ShowMainForm) mainForm_->ShowMainWindow();
+    MSG message;
+    while (!terminated_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) message.message = WM_QUIT;
+        HandleMessage(message);
+    }
+    return exitCode_;
+}
+
+void TApplication::Terminate(int exitCode) {
+    exitCode_ = exitCode;
+    PostQuitMessage(exitCode);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    return ::MessageBoxW(MainWindow(), Cp936ToWide(text).c_str(), Cp936ToWide(caption).c_str(), flags);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    MessageBox(error.what(), title_, MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace vx::win

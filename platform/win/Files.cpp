@@ -1,0 +1,64 @@
+#include "platform/win/Files.h"
+
+#include <windows.h>
+
+#include "engine/package/AnsiText.h"
+#include "platform/TextCp936.h"
+
+namespace vx::win {
+
+namespace {
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(Cp936ToWide(path).c_str()); }
+
+// Position after the last "\" or ":" of a code page 936 path, stepping over
+// double-byte characters (whose second byte may be 0x5C).
+std::size_t FileNameStart(const std::string& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += CharLength(path, i))
+        if (path[i] == '\\' || path[i] == ':' || path[i] == '/') start = i + 1;
+    return start;
+}
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ForceDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::string folder = path;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') &&
+           FileNameStart(folder) == folder.size())
+        folder.pop_back();
+    if (DirectoryExists(folder) || folder.size() <= 3) return DirectoryExists(folder);
+    const std::string parent = ExtractFilePath(folder);
+    if (!parent.empty() && parent != folder) ForceDirectories(parent);
+    CreateDirectoryW(Cp936ToWide(folder).c_str(), nullptr);
+    return DirectoryExists(folder);
+}
+
+std::string ExtractFilePath(const std::string& path) { return path.substr(0, FileNameStart(path)); }
+
+std::string ExtractFileName(const std::string& path) { return path.substr(FileNameStart(path)); }
+
+std::string ExeName() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    // A path outside code page 936 cannot be passed on as text; keep what converts.
+    return WideToCp936(buffer).value_or(std::string{});
+}
+
+}  // namespace vx::win

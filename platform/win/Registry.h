@@ -1,0 +1,44 @@
+#pragma once
+// A small registry object in the style the install steps use: a root key,
+// one current key, string values. Keys under HKEY_LOCAL_MACHINE are always
+// opened in the 32-bit view, where earlier 32-bit setups put theirs.
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vx::win {
+
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TRegistry {
+public:
+    explicit TRegistry(HKEY root = HKEY_CURRENT_USER) : root_(root) {}
+    ~TRegistry() { CloseKey(); }
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    void SetRootKey(HKEY root) {
+        CloseKey();
+        root_ = root;
+    }
+    // Opens `path` (a leading "\" means from the root) with full access,
+    // creating it when asked. False when it cannot be opened.
+    bool OpenKey(const std::string& path, bool canCreate);
+    void CloseKey();
+
+    // A missing value reads as empty; a value that is not a string throws.
+    std::string ReadString(const std::string& name);
+    // Sets a REG_SZ value (with its terminating zero); throws on failure.
+    void WriteString(const std::string& name, const std::string& value);
+
+private:
+    REGSAM ViewFlags() const;
+    HKEY root_;
+    HKEY current_ = nullptr;
+};
+
+}  // namespace vx::win

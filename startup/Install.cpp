@@ -1,0 +1,61 @@
+// The setup program's entry point: single instance, package tags, installed
+// copy, then the wizard (shown) or an unattended install (hidden form).
+#include <windows.h>
+
+#include "engine/package/PackageError.h"
+#include "platform/TextCp936.h"
+#include "platform/win/Application.h"
+#include "startup/uComm.h"
+#include "wizard/uMain.h"
+
+using namespace vx::win;
+
+namespace {
+
+constexpr char kMutexName[] = "VEvored安装包";
+constexpr char kAlreadyRunning[] = "VEvored安装包已经运行.";
+constexpr char kSystemCaption[] = "系统提示";
+constexpr char kTitle[] = "VEvored  安装向导";
+constexpr char kDamagedPackage[] = "安装文件已损坏或不完整，请重新下载安装程序。";
+
+enum ExitCode { kSuccess = 0, kFailed = 1, kDamaged = 2 };
+
+// Only the system folder is searched for DLLs: a DLL planted beside the setup
+// program (a Downloads folder) is never loaded.
+void RestrictDllSearch() {
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+int Run() {
+    // The handle stays open until the process ends.
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, vx::Cp936ToWide(kMutexName).c_str());
+    if (mutex && GetLastError() != 0) {
+        Application().MessageBox(kAlreadyRunning, kSystemCaption, 0);
+        return kSuccess;
+    }
+    Application().Initialize();
+    try {
+        ReadPackageTags();
+    } catch (const vx::PackageError& error) {
+        Application().MessageBox(std::string(kDamagedPackage) + "\n\n" + error.what(), kSystemCaption,
+                                 MB_OK | MB_ICONSTOP);
+        return kDamaged;
+    }
+    try {
+        if (RunInstalledCopy()) return kSuccess;
+    } catch (const std::exception& error) {
+        Application().ShowException(error);
+        return kFailed;
+    }
+    Application().ShowMainForm = !IsUnattendedInstall();
+    Application().SetTitle(kTitle);
+    Application().CreateForm<TMain_Frm>();
+    return Application().Run();
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    RestrictDllSearch();
+    return Run();
+}

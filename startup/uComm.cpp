@@ -1,0 +1,63 @@
+#include "startup/uComm.h"
+
+#include <windows.h>
+
+#include "platform/TextCp936.h"
+#include "platform/win/FileSource.h"
+#include "platform/win/FileVersion.h"
+#include "platform/win/Files.h"
+#include "platform/win/Registry.h"
+#include "platform/win/Shell.h"
+#include "startup/PackageTags.h"
+#include "startup/VersionText.h"
+
+TGameZQInfo GameInfo;
+bool OverwriteInstall = false;
+std::string PreviousInstallDir;
+
+using namespace vx::win;
+
+bool IsUnattendedInstall() { return GameInfo.AZFS == kUnattendedMarker || OverwriteInstall; }
+
+void ReadPackageTags() {
+    const std::wstring ownPath = FileSource::OwnPath();
+    FileSource setupFile(ownPath);
+    GameInfo = vx::ReadPackageTags(setupFile, ExtractFileName(ExeName()));
+}
+
+std::string GetFileVersionText(const std::string& path) {
+    if (!FileExists(path)) return "0";
+    const auto version = ReadFileVersion(path);
+    return version ? vx::FormatVersionText(version->ms, version->ls) : "0";
+}
+
+bool IsInstalledUpToDate() {
+    PreviousInstallDir.clear();
+    OverwriteInstall = false;
+    std::string installed;
+    {
+        TRegistry registry(HKEY_LOCAL_MACHINE);
+        if (!registry.OpenKey(kProductKey, false)) return false;
+        installed = registry.ReadString("path") + kMainProgram;
+    }
+    if (!FileExists(installed)) return false;
+    const std::string mine = GetFileVersionText(ExeName());
+    const std::string theirs = GetFileVersionText(installed);
+    if (vx::CompareVersionText(theirs, mine) >= 0) return true;
+    OverwriteInstall = true;
+    PreviousInstallDir = ExtractFilePath(installed);
+    OutputDebugCp936("覆盖安装");
+    return false;
+}
+
+std::string GetInstalledExePath() {
+    TRegistry registry(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKey(kProductKey, true)) return {};
+    return registry.ReadString("path") + kMainProgram;
+}
+
+bool RunInstalledCopy() {
+    if (!IsInstalledUpToDate()) return false;
+    ShellExecuteCp936(nullptr, "Open", GetInstalledExePath(), std::nullopt, std::nullopt, SW_HIDE);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The install decision: package tags, the installed-copy check and the
+// version texts of the product's main program.
+#include <string>
+
+#include "startup/GameInfo.h"
+
+extern TGameZQInfo GameInfo;
+// Set by the installed-copy check when an older copy is installed.
+extern bool OverwriteInstall;
+extern std::string PreviousInstallDir;  // its folder, ending in "\"
+
+inline constexpr char kProductKey[] = "\\SOFTWARE\\ZORozizir";
+inline constexpr char kMainProgram[] = "\\VazErevor.exe";
+
+// Unattended: the package asks for it, or an older copy is being replaced.
+bool IsUnattendedInstall();
+
+// Reads the marker and tags from the setup program's own file into GameInfo.
+// Throws vx::PackageError for a malformed trailer.
+void ReadPackageTags();
+
+// "%d.%d.%4d.%d" of the file version, "0" when there is none.
+std::string GetFileVersionText(const std::string& path);
+bool IsInstalledUpToDate();
+std::string GetInstalledExePath();
+bool RunInstalledCopy();

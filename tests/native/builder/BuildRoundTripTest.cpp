@@ -1,0 +1,103 @@
+// Builds through the command line and reads back with the setup program's
+// own readers, on every trailer shape.
+#include "BuilderFixture.h"
+
+#include "engine/package/PackageLayout.h"
+#include "engine/package/PackageReader.h"
+#include "startup/PackageTags.h"
+
+namespace vx::test {
+namespace {
+
+struct TrailerShape {
+    const char* label;
+    std::vector<std::string> options;
+    std::string marker;
+    bool hasTags;
+    std::string areaId, ggtdAddr, gameId;  // code page 936
+};
+
+void PrintTo(const TrailerShape& value, std::ostream* out) { *out << value.label; }
+
+class BuildRoundTrip : public BuilderFixture, public ::testing::WithParamInterface<TrailerShape> {
+protected:
+    void SetUp() override {
+        BuilderFixture::SetUp();
+        WriteSource("VazErevor.exe", "MZ main program");
+        WriteSource("empty.dat", "");
+        WriteSource("sub/deep/x.dat", std::string(70000, 'x') + "end");
+        WriteSource("\xE4\xB8\xAD\xE6\x96\x87.txt", "chinese name");  // UTF-8 on disk
+    }
+};
+
+TEST_P(BuildRoundTrip, ReaderSeesTheFilesAndTheTrailer) {
+    const auto& shape = GetParam();
+    const auto result = Build(shape.options);
+    ASSERT_EQ(result.code, 0) << result.err;
+
+    const std::string bytes = ReadBytes(Out());
+    EXPECT_EQ(bytes.substr(0, StubBytes().size()), StubBytes()) << "the stub is copied unchanged";
+
+    StdioByteSource source(Out());
+    auto contents = PackageReader(source).ReadAll();
+    EXPECT_EQ(contents.location.start, StubBytes().size());
+    EXPECT_EQ(contents.location.trailer.marker, shape.marker);
+    EXPECT_EQ(contents.location.trailer.hasTags, shape.hasTags);
+
+    // Sorted by code page 936 name bytes: "V" < "e" < "s" < 0xD6.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"VazErevor.exe", "MZ main program"},
+        {"empty.dat", ""},
+        {"sub\\deep\\x.dat", std::string(70000, 'x') + "end"},
+        {"\xD6\xD0\xCE\xC4.txt", "chinese name"},
+    };
+    ASSERT_EQ(contents.entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& entry = contents.entries[i];
+        EXPECT_EQ(entry.name, expected[i].first);
+        EXPECT_EQ(std::string(contents.payload.begin() + entry.offset,
+                              contents.payload.begin() + entry.offset + entry.size),
+                  expected[i].second)
+            << entry.name;
+        EXPECT_EQ(entry.stamp, kSampleStamp) << entry.name;
+    }
+
+    // Every line: name|absolute source folder|size|stamp, ended by CR LF.
+    const std::string manifest = bytes.substr(contents.location.start, contents.location.manifestLength);
+    const std::string dir = fs::absolute(Src()).lexically_normal().string();
+    EXPECT_EQ(manifest.substr(0, manifest.find("\r\n") + 2), "VazErevor.exe|" + dir + "|15|1098155752\r\n");
+    EXPECT_EQ(manifest.substr(manifest.size() - 2), "\r\n");
+    // One zlib stream at the default level follows the payload size field.
+    EXPECT_EQ(bytes.substr(contents.location.PayloadOffset() + 4, 2), "\x78\x9C");
+
+    const TGameZQInfo info = ReadPackageTags(source, "Setup.exe");
+    EXPECT_EQ(info.AZFS, shape.marker);
+    EXPECT_EQ(info.AreaID, shape.areaId);
+    EXPECT_EQ(info.ggtdAddr, shape.ggtdAddr);
+    EXPECT_EQ(info.gameID, shape.gameId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrailerShapes, BuildRoundTrip,
+    ::testing::Values(
+        TrailerShape{"none", {}, "", false, "", "", ""},
+        TrailerShape{"marker", {"--mode", "2"}, "YXZQAZFS:2", false, "", "", ""},
+        TrailerShape{"tags",
+                     {"--tag", "t01:9", "--tag", "t02:http://a.example/x?y=1", "--tag", "t03:\xE6\xB5\x8B\xE8\xAF\x95"},
+                     "", true, "9", "http://a.example/x?y=1", "\xB2\xE2\xCA\xD4"},
+        TrailerShape{"markerAndTags", {"--tag", "t03:77", "--mode", "1", "--tag", "t03:78"}, "YXZQAZFS:1", true,
+                     "", "", "78"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BuilderFixture, TagBlockIsTheTagsJoinedInOrder) {
+    WriteSource("a.txt", "a");
+    const std::string longValue(1023 - 4 - 6, 'v');  // "t02:" + value + "|t01:9" = 1023 bytes, the most allowed
+    ASSERT_EQ(Build({"--tag", "t02:" + longValue, "--tag", "t01:9"}).code, 0);
+    StdioByteSource source(Out());
+    const auto trailer = ReadTrailer(source, source.Size());
+    EXPECT_EQ(trailer.tagBlock, "t02:" + longValue + "|t01:9");
+    EXPECT_EQ(ReadBytes(Out()).substr(source.Size() - 10), "zqlen:1023");
+}
+
+}  // namespace
+}  // namespace vx::test

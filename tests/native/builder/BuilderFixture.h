@@ -1,0 +1,84 @@
+#pragma once
+// A scratch folder with a bare stub and a source folder, a fixed time zone,
+// and the command line run in-process.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/setup-package/CommandLine.h"
+
+namespace vx::test {
+
+namespace fs = std::filesystem;
+
+// 2012-11-20 16:55:16 in the fixture's zone (UTC+8); as a DOS stamp 1098155752.
+inline constexpr std::time_t kSampleTime = 1353401716;
+inline constexpr std::uint32_t kSampleStamp = 1098155752;
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct RunResult {
+    int code = 0;
+    std::string out, err;
+};
+
+class BuilderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "CST-8", 1);
+        tzset();
+        std::random_device random;
+        root_ = fs::temp_directory_path() / ("setup-package-test-" + std::to_string(random()));
+        fs::create_directories(root_ / "src");
+        fs::create_directories(root_ / "out");
+        stub_ = root_ / "Install.exe";
+        WriteFile(stub_, StubBytes());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static std::string StubBytes() { return "MZ" + std::string(3000, '\x90') + "bare setup program"; }
+
+    // Writes a file, by default with the sample modification time.
+    static void WriteFile(const fs::path& path, const std::string& bytes, std::time_t mtime = kSampleTime) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(mtime)));
+    }
+    void WriteSource(const std::string& relative, const std::string& bytes) { WriteFile(root_ / "src" / relative, bytes); }
+
+    static RunResult Run(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        RunResult result;
+        result.code = vx::tool::RunCommandLine(args, out, err);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    RunResult Build(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"build", "--stub", stub_, "--from", Src(), "--out", Out()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args);
+    }
+
+    std::string Src() const { return (root_ / "src").string(); }
+    std::string Out() const { return (root_ / "out" / "Setup.exe").string(); }
+    bool OutFolderEmpty() const { return fs::is_empty(root_ / "out"); }
+
+    fs::path root_;
+    fs::path stub_;
+};
+
+}  // namespace vx::test

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs the built setup-package: build, list, verify and extract a tiny
+# folder, and checks the exit codes of a refused build and a usage error.
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/src/sub"
+printf 'hello\r\n' > "$work/src/readme.txt"
+head -c 4096 /dev/zero > "$work/src/sub/zeros.bin"
+printf 'MZ bare setup program' > "$work/Install.exe"
+
+"$tool" build --stub "$work/Install.exe" --from "$work/src" --out "$work/Setup.exe" --mode 1 --tag t01:9 \
+  || fail "build exited $?"
+"$tool" list "$work/Setup.exe" > "$work/list.txt" || fail "list exited $?"
+grep -q '^marker: YXZQAZFS:1$' "$work/list.txt" || fail "list shows no marker"
+grep -q '^tag: t01:9$' "$work/list.txt" || fail "list shows no tag"
+grep -q 'sub\\zeros.bin$' "$work/list.txt" || fail "list shows no sub\\zeros.bin"
+"$tool" verify "$work/Setup.exe" | grep -q '^ok: 2 files, 4103 payload bytes' || fail "verify"
+"$tool" extract "$work/Setup.exe" "$work/out" || fail "extract exited $?"
+diff -r "$work/src" "$work/out" || fail "extracted files differ"
+
+printf 'x' > "$work/src/bad|name"
+"$tool" build --stub "$work/Install.exe" --from "$work/src" --out "$work/Bad.exe" 2>/dev/null
+[ $? = 1 ] || fail "refused build should exit 1"
+[ ! -e "$work/Bad.exe" ] || fail "refused build left an output"
+"$tool" build --stub "$work/Install.exe" 2>/dev/null
+[ $? = 2 ] || fail "usage error should exit 2"
+"$tool" --help | grep -q 'unsigned byte order' || fail "help does not describe the order"
+echo "end-to-end ok"

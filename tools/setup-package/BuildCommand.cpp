@@ -1,0 +1,84 @@
+#include "tools/setup-package/Commands.h"
+
+#include "engine/package/PackageError.h"
+#include "engine/package/PackageReader.h"
+#include "engine/package/PackageWriter.h"
+#include "tools/setup-package/FolderScan.h"
+#include "tools/setup-package/TempOutput.h"
+#include "tools/setup-package/ToolErrors.h"
+
+namespace vx::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TagBlock(const std::vector<HostString>& tags) {
+    std::vector<std::string> converted;
+    for (const auto& tag : tags) {
+        const std::string shown = Display(fs::path(tag));
+        if (tag.empty()) throw CommandFailed("empty --tag");
+        if (tag.find_first_of(Widen("|'\"\r\n")) != HostString::npos)
+            throw CommandFailed("--tag " + shown + ": contains a quote, \"|\" or a line break, which the tag block cannot carry");
+        auto cp936 = HostToCp936(tag);
+        if (!cp936) throw CommandFailed("--tag " + shown + ": cannot be written in code page 936");
+        converted.push_back(std::move(*cp936));
+    }
+    return JoinTags(converted);
+}
+
+bool IsPackaged(const fs::path& stub) {
+    try {
+        StdioByteSource source(stub);
+        PackageReader(source).ReadManifest();
+        return true;
+    } catch (const PackageError&) {
+        return false;
+    }
+}
+
+void CheckStub(const BuildRequest& request) {
+    if (!fs::is_regular_file(request.stub)) throw CommandFailed(Display(request.stub) + ": no such file");
+    std::error_code error;
+    if (fs::equivalent(request.stub, request.out, error))
+        throw CommandFailed(Display(request.out) + ": --out must not be the --stub file");
+    if (IsPackaged(request.stub))
+        throw CommandFailed(Display(request.stub) + ": already has a package; use the bare setup program");
+}
+
+void CopyFile(const fs::path& from, std::ostream& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw CommandFailed(Display(from) + ": cannot read");
+    to << in.rdbuf();
+    if (!in || !to) throw CommandFailed(Display(from) + ": cannot copy into the output");
+}
+
+}  // namespace
+
+void BuildSetup(const BuildRequest& request, std::ostream& out) {
+    PackageOptions options;
+    options.modeDigit = request.modeDigit;
+    if (!request.tags.empty()) options.tagBlock = TagBlock(request.tags);
+    CheckStub(request);
+    const auto files = ScanFolder(request.from);
+    try {
+        ValidatePackage(files, options);
+    } catch (const PackageRefused& refused) {
+        throw CommandFailed(DisplayCp936(refused.what()));
+    }
+
+    TempOutput output(request.out);
+    CopyFile(request.stub, output.Stream());
+    try {
+        WritePackage(output.Stream(), files, options);
+    } catch (const PackageRefused& refused) {
+        throw CommandFailed(DisplayCp936(refused.what()));
+    }
+    output.Commit();
+
+    std::uint64_t total = 0;
+    for (const auto& file : files) total += file.size;
+    out << "wrote " << Display(request.out) << ": " << files.size() << " files, " << total << " bytes\n";
+}
+
+}  // namespace vx::tool

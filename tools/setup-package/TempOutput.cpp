@@ -1,0 +1,48 @@
+#include "tools/setup-package/TempOutput.h"
+
+#include <random>
+
+#include "tools/setup-package/HostText.h"
+#include "tools/setup-package/ToolErrors.h"
+
+namespace vx::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path UnusedTempName(const fs::path& target) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = target;
+        candidate += Widen(".partial-" + std::to_string(random() % 1000000));
+        std::error_code error;
+        if (!fs::exists(candidate, error) && !error) return candidate;
+    }
+    throw CommandFailed(Display(target) + ": cannot find a free temporary name next to it");
+}
+
+}  // namespace
+
+TempOutput::TempOutput(fs::path target) : target_(std::move(target)), temp_(UnusedTempName(target_)) {
+    stream_.open(temp_, std::ios::binary | std::ios::trunc);
+    if (!stream_) throw CommandFailed(Display(temp_) + ": cannot create the output file");
+}
+
+TempOutput::~TempOutput() {
+    if (committed_) return;
+    if (stream_.is_open()) stream_.close();
+    std::error_code ignored;
+    fs::remove(temp_, ignored);
+}
+
+void TempOutput::Commit() {
+    stream_.close();
+    if (!stream_) throw CommandFailed(Display(temp_) + ": cannot write the output file");
+    std::error_code error;
+    fs::rename(temp_, target_, error);
+    if (error) throw CommandFailed(Display(target_) + ": cannot put the output in place (" + error.message() + ")");
+    committed_ = true;
+}
+
+}  // namespace vx::tool
