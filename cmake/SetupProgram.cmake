@@ -1,10 +1,16 @@
 # The setup program: one executable made of the start-up, the engine, the
 # wizard and the system steps, all operations of the wizard form.
 add_executable(Install WIN32
+  ${CMAKE_SOURCE_DIR}/startup/ErrorText.cpp
   ${CMAKE_SOURCE_DIR}/startup/Install.cpp
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
   ${CMAKE_SOURCE_DIR}/wizard/uMain.cpp
+  ${CMAKE_SOURCE_DIR}/engine/ExtractPackage.cpp
   ${CMAKE_SOURCE_DIR}/engine/RunInstall.cpp
+  ${CMAKE_SOURCE_DIR}/system/Processes.cpp
+  ${CMAKE_SOURCE_DIR}/system/RegistryEntries.cpp
+  ${CMAKE_SOURCE_DIR}/system/Shortcuts.cpp
+  ${CMAKE_SOURCE_DIR}/system/UserConfig.cpp
   ${CMAKE_SOURCE_DIR}/resources/Install.rc
 )
 target_include_directories(Install PRIVATE ${CMAKE_SOURCE_DIR})

@@ -25,6 +25,11 @@ export TZ=${TZ:-UTC}
     rm -rf "$template"
     WINEPREFIX=$template "$wine" wineboot -i >/dev/null 2>&1
     WINEPREFIX=$template "$wineserver" -w
+    # Wine links Desktop, Documents ... to the Linux home folder; give each
+    # prefix folders of its own so runs never write outside their prefix.
+    for link in "$template"/drive_c/users/*/*; do
+      if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
     touch "$template/.ready"
   fi
 ) 9>"$root/template.lock"
@@ -36,7 +41,8 @@ cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
 export WINEPREFIX=$prefix
 "$wine" "$@"
 rc=$?
-"$wineserver" -k >/dev/null 2>&1
+# Let programs the run started finish their work, then end what is left.
+timeout "${VX_WINE_SETTLE:-20}" "$wineserver" -w >/dev/null 2>&1 || "$wineserver" -k >/dev/null 2>&1
 "$wineserver" -w >/dev/null 2>&1
 [ "${VX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$prefix"
 exit $rc

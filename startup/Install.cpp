@@ -5,6 +5,7 @@
 #include "engine/package/PackageError.h"
 #include "platform/TextCp936.h"
 #include "platform/win/Application.h"
+#include "startup/ErrorText.h"
 #include "startup/uComm.h"
 #include "wizard/uMain.h"
 
@@ -16,7 +17,6 @@ constexpr char kMutexName[] = "VEvored安装包";
 constexpr char kAlreadyRunning[] = "VEvored安装包已经运行.";
 constexpr char kSystemCaption[] = "系统提示";
 constexpr char kTitle[] = "VEvored  安装向导";
-constexpr char kDamagedPackage[] = "安装文件已损坏或不完整，请重新下载安装程序。";
 
 enum ExitCode { kSuccess = 0, kFailed = 1, kDamaged = 2 };
 
@@ -37,8 +37,7 @@ int Run() {
     try {
         ReadPackageTags();
     } catch (const vx::PackageError& error) {
-        Application().MessageBox(std::string(kDamagedPackage) + "\n\n" + error.what(), kSystemCaption,
-                                 MB_OK | MB_ICONSTOP);
+        Application().MessageBox(UserErrorText(error), kSystemCaption, MB_OK | MB_ICONSTOP);
         return kDamaged;
     }
     try {

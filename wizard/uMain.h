@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/package/PackageReader.h"
 #include "platform/win/BareForm.h"
 #include "platform/win/Timer.h"
 #include "wizard/PlainControls.h"
@@ -28,4 +29,21 @@ public:
     // The install run and its start timer.
     void Timer1Timer();
     void RunInstall();
+
+    // The install steps, in the order of the run.
+    void KillProcessByName(const std::string& exeName);
+    void ExtractPackage();
+    void DecompressPayload(vx::PackageReader& reader, vx::PackageContents& contents);
+    void UnpinTaskbarShortcut();
+    void CreateStartMenuShortcut();
+    void CreateUninstallShortcut();
+    void CreateDesktopShortcut();
+    void CreateQuickLaunchShortcut();
+    void GetProgramGroupFolder(std::string& folder);
+    void WriteRegistryEntries();
+    void StartInstalledProgram(const std::string& file, const std::string& parameters);
+    void WriteUserConfig();
+
+private:
+    std::string MainProgramPath() const;
 };

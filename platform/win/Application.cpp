@@ -53,8 +53,12 @@ void TApplication::Terminate(int exitCode) {
     PostQuitMessage(exitCode);
 }
 
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+    return ::MessageBoxW(owner, Cp936ToWide(text).c_str(), Cp936ToWide(caption).c_str(), flags);
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    return ::MessageBoxW(MainWindow(), Cp936ToWide(text).c_str(), Cp936ToWide(caption).c_str(), flags);
+    return ShowMessageBox(MainWindow(), text, caption, flags);
 }
 
 void TApplication::ShowException(const std::exception& error) {

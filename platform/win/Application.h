@@ -66,6 +66,12 @@ private:
     int exitCode_ = 0;
 };
 
+// A message box with an explicit owner window.
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
+
+// Milliseconds since the system started, for pacing work.
+inline unsigned long long TickCount() { return GetTickCount64(); }
+
 // The one application object of the program.
 TApplication& Application();
 

@@ -1,9 +1,11 @@
 #pragma once
-// Program starts and shell requests, on code page 936 texts. A missing
-// optional argument is passed as a null pointer, an empty text as "".
+// Program starts, shell requests, shell links and special folders, on code
+// page 936 texts. A missing optional argument is passed as a null pointer,
+// an empty text as "".
 #include <windows.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace vx::win {
@@ -14,5 +16,30 @@ void ShellExecuteCp936(HWND owner, const std::string& verb, const std::string& f
 
 // Text for the debugger output.
 void OutputDebugCp936(const std::string& text);
+
+// A shell link object with its target and working folder set. Creating the
+// object or getting its interfaces throws; setting and saving never do.
+class ShellLinkFile {
+public:
+    ShellLinkFile(const std::string& target, const std::string& workingDirectory);
+    ~ShellLinkFile();
+    ShellLinkFile(const ShellLinkFile&) = delete;
+    ShellLinkFile& operator=(const ShellLinkFile&) = delete;
+    // Writes the link file; false when it could not be saved.
+    bool Save(const std::string& linkPath);
+
+private:
+    struct Interfaces;
+    Interfaces* interfaces_;
+};
+
+// The path of a special folder (CSIDL_DESKTOPDIRECTORY, CSIDL_APPDATA ...),
+// without a trailing "\"; none when the look-up fails.
+std::optional<std::string> SpecialFolderPath(int csidl);
+
+// The major version Windows reports to this program.
+unsigned WindowsMajorVersion();
+
+bool DeleteFileCp936(const std::string& path);
 
 }  // namespace vx::win

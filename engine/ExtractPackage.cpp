@@ -1,0 +1,88 @@
+// Writing the package's files into the install folder.
+#include <cmath>
+
+#include "engine/package/AnsiText.h"
+#include "engine/package/PackageReader.h"
+#include "platform/win/Application.h"
+#include "platform/win/FileSource.h"
+#include "platform/win/FileWriter.h"
+#include "platform/win/Files.h"
+#include "platform/win/Shell.h"
+#include "wizard/uMain.h"
+
+using namespace vx::win;
+
+namespace {
+
+constexpr char kWriteFailed[] = "覆盖失败";
+constexpr char kSystemCaption[] = "系统提示";
+constexpr char kInstallLog[] = "\\Install.log";
+
+// Existing copies of these settings files survive a reinstall.
+bool IsKeptSettingsFile(const std::string& name) {
+    const std::string upper = vx::AsciiUpper(name);
+    return upper == "CONFIG.INI" || upper == "LOGIN.INI";
+}
+
+// i / count * 100 with halves rounded to the even neighbour.
+int ProgressPercent(std::size_t i, std::size_t count) {
+    return static_cast<int>(std::nearbyint(static_cast<double>(i) / static_cast<double>(count) * 100.0));
+}
+
+void WriteEntry(const std::string& path, const vx::ManifestEntry& entry, const std::uint8_t* payload) {
+    if (!entry.stamp) throw FileWriteError("the manifest line of " + entry.name + " has no time stamp");
+    ForceDirectories(ExtractFilePath(path));
+    FileWriter file(path);
+    file.Write(payload + entry.offset, entry.size);
+    file.SetLastWriteTime(*entry.stamp);
+}
+
+}  // namespace
+
+void TMain_Frm::DecompressPayload(vx::PackageReader& reader, vx::PackageContents& contents) {
+    // Keep the window answering while a large payload inflates: pump at
+    // least every 50 ms (the cancel then takes effect before the first file).
+    auto lastPump = TickCount();
+    reader.InflatePayload(contents, [&lastPump] {
+        const auto now = TickCount();
+        if (now - lastPump < 50) return;
+        Application().ProcessMessages();
+        lastPump = now;
+    });
+}
+
+void TMain_Frm::ExtractPackage() {
+    Application().ProcessMessages();
+    FileSource source(FileSource::OwnPath());
+    vx::PackageReader reader(source);
+    // The whole manifest is read and checked (names, sizes) and the whole
+    // payload inflated before the first file is written.
+    vx::PackageContents contents = reader.ReadManifest();
+    Application().ProcessMessages();
+    DecompressPayload(reader, contents);
+
+    std::string log;
+    std::string folder = SetupPath_edt->Text();
+    const std::size_t count = contents.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const vx::ManifestEntry& entry = contents.entries[i];
+        if (Cancelled) return;
+        RzProgressBar2->SetPercent(ProgressPercent(i, count));
+        Application().ProcessMessages();
+
+        folder = SetupPath_edt->Text();
+        if (!ForceDirectories(folder) && folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
+        log += entry.name + "\r\n";
+        const std::string path = folder + "\\" + entry.name;
+        if (IsKeptSettingsFile(entry.name) && FileExists(path)) continue;
+        try {
+            WriteEntry(path, entry, contents.payload.data());
+        } catch (const std::exception&) {
+            // Reported, then the next entry: it starts at its own offset.
+            const std::string message = path + kWriteFailed;
+            OutputDebugCp936(message);
+            ShowMessageBox(Handle(), message, kSystemCaption, MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+    WriteWholeFile(folder + kInstallLog, log);
+}

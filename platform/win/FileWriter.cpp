@@ -1,0 +1,40 @@
+#include "platform/win/FileWriter.h"
+
+#include <windows.h>
+
+#include "platform/TextCp936.h"
+
+namespace vx::win {
+
+FileWriter::FileWriter(const std::string& path)
+    : path_(path),
+      file_(CreateFileW(Cp936ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                        nullptr)) {
+    if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"");
+}
+
+void FileWriter::Write(const void* data, std::size_t length) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        const DWORD chunk = length > (1u << 30) ? (1u << 30) : static_cast<DWORD>(length);
+        DWORD written = 0;
+        if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0)
+            throw FileWriteError("Cannot write file \"" + path_ + "\"");
+        bytes += written;
+        length -= written;
+    }
+}
+
+void FileWriter::SetLastWriteTime(std::uint32_t dosDateTime) {
+    FILETIME local{}, utc{};
+    if (DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime & 0xFFFF), &local) &&
+        LocalFileTimeToFileTime(&local, &utc))
+        SetFileTime(file_.get(), nullptr, nullptr, &utc);
+}
+
+void WriteWholeFile(const std::string& path, const std::string& content) {
+    FileWriter writer(path);
+    writer.Write(content.data(), content.size());
+}
+
+}  // namespace vx::win

@@ -1,0 +1,43 @@
+// The uninstall entry, the optional auto-start value and the product key.
+#include "platform/win/Registry.h"
+#include "startup/uComm.h"
+#include "wizard/uMain.h"
+
+using namespace vx::win;
+
+namespace {
+constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
+constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kProductName[] = "VEvored";
+constexpr char kPublisher[] = "Lorvane";
+}  // namespace
+
+void TMain_Frm::WriteRegistryEntries() {
+    try {
+        TRegistry registry(HKEY_LOCAL_MACHINE);
+        const std::string folder = SetupPath_edt->Text();
+        const std::string uninstaller = folder + "\\UnInstall.exe";
+        const std::string mainProgram = folder + kMainProgram;
+        const std::string version = GetFileVersionText(mainProgram);
+
+        if (registry.OpenKey(kUninstallKey, true)) {
+            registry.WriteString("DisplayName", kProductName + version);
+            registry.WriteString("UninstallString", uninstaller);
+            registry.WriteString("DisplayIcon", mainProgram);
+            registry.WriteString("Publisher", kPublisher);
+            registry.WriteString("DisplayVersion", version);
+            registry.CloseKey();
+        }
+        if (RzCheckBox1->Checked() && registry.OpenKey(kRunKey, true)) {
+            registry.WriteString("ZORozizir", mainProgram);
+            registry.CloseKey();
+        }
+        if (registry.OpenKey(kProductKey, true)) {
+            registry.WriteString("path", folder);
+            registry.WriteString("version", version);
+            registry.CloseKey();
+        }
+    } catch (const std::exception&) {
+        // The registry step never stops an install.
+    }
+}
