@@ -14,6 +14,6 @@ add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/resources/Install.rc
 )
 target_include_directories(Install PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(Install PRIVATE vx_win vx_startup_core vx_package)
+target_link_libraries(Install PRIVATE vx_win vx_startup_core vx_system_core vx_package)
 target_link_options(Install PRIVATE -municode)
 set_target_properties(Install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_DIST_DIR})

@@ -1,8 +1,7 @@
 // Writing the package's files into the install folder.
-#include <cmath>
-
 #include "engine/package/AnsiText.h"
 #include "engine/package/PackageReader.h"
+#include "engine/package/Progress.h"
 #include "platform/win/Application.h"
 #include "platform/win/FileSource.h"
 #include "platform/win/FileWriter.h"
@@ -22,11 +21,6 @@ constexpr char kInstallLog[] = "\\Install.log";
 bool IsKeptSettingsFile(const std::string& name) {
     const std::string upper = vx::AsciiUpper(name);
     return upper == "CONFIG.INI" || upper == "LOGIN.INI";
-}
-
-// i / count * 100 with halves rounded to the even neighbour.
-int ProgressPercent(std::size_t i, std::size_t count) {
-    return static_cast<int>(std::nearbyint(static_cast<double>(i) / static_cast<double>(count) * 100.0));
 }
 
 void WriteEntry(const std::string& path, const vx::ManifestEntry& entry, const std::uint8_t* payload) {
@@ -67,7 +61,7 @@ void TMain_Frm::ExtractPackage() {
     for (std::size_t i = 0; i < count; ++i) {
         const vx::ManifestEntry& entry = contents.entries[i];
         if (Cancelled) return;
-        RzProgressBar2->SetPercent(ProgressPercent(i, count));
+        RzProgressBar2->SetPercent(vx::ProgressPercent(i, count));
         Application().ProcessMessages();
 
         folder = SetupPath_edt->Text();

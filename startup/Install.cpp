@@ -36,6 +36,7 @@ int Run() {
     Application().Initialize();
     try {
         ReadPackageTags();
+        CheckPackageLayout();
     } catch (const vx::PackageError& error) {
         Application().MessageBox(UserErrorText(error), kSystemCaption, MB_OK | MB_ICONSTOP);
         return kDamaged;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "engine/package/PackageReader.h"
 #include "platform/TextCp936.h"
 #include "platform/win/FileSource.h"
 #include "platform/win/FileVersion.h"
@@ -23,6 +24,11 @@ void ReadPackageTags() {
     const std::wstring ownPath = FileSource::OwnPath();
     FileSource setupFile(ownPath);
     GameInfo = vx::ReadPackageTags(setupFile, ExtractFileName(ExeName()));
+}
+
+void CheckPackageLayout() {
+    FileSource setupFile(FileSource::OwnPath());
+    vx::PackageReader(setupFile).ReadManifest();
 }
 
 std::string GetFileVersionText(const std::string& path) {

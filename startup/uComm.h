@@ -20,6 +20,10 @@ bool IsUnattendedInstall();
 // Throws vx::PackageError for a malformed trailer.
 void ReadPackageTags();
 
+// Locates the package and checks its manifest (names, sizes) so a damaged
+// download is found before any window. Throws vx::PackageError.
+void CheckPackageLayout();
+
 // "%d.%d.%4d.%d" of the file version, "0" when there is none.
 std::string GetFileVersionText(const std::string& path);
 bool IsInstalledUpToDate();

@@ -29,6 +29,16 @@ bool IsDotComponent(std::string_view component) {
     return component.find_first_not_of(". ") == std::string_view::npos;
 }
 
+// A lead byte needs a trail byte (0x40..0xFE but 0x7F) after it. Windows may
+// read a broken pair as two characters, and the second byte, which the check
+// below steps over, would then count on its own: a ":" or a "/".
+bool IsBrokenPair(std::string_view name, std::size_t i) {
+    if (!IsLeadByte(static_cast<unsigned char>(name[i]))) return false;
+    if (i + 1 == name.size()) return true;
+    const auto trail = static_cast<unsigned char>(name[i + 1]);
+    return trail < 0x40 || trail == 0x7F || trail == 0xFF;
+}
+
 }  // namespace
 
 bool IsSafeEntryName(std::string_view name) {
@@ -37,7 +47,7 @@ bool IsSafeEntryName(std::string_view name) {
     for (std::size_t i = 0; i <= name.size();) {
         const bool atEnd = i == name.size();
         const char c = atEnd ? '\\' : name[i];
-        if (c == ':') return false;
+        if (c == ':' || (!atEnd && IsBrokenPair(name, i))) return false;
         if (c == '\\' || c == '/') {
             if (IsDotComponent(name.substr(componentStart, i - componentStart))) return false;
             componentStart = i + 1;

@@ -26,7 +26,8 @@ std::vector<std::string> SplitManifestLines(std::string_view text);
 std::vector<ManifestEntry> ParseManifest(std::string_view text, std::uint32_t payloadSize);
 
 // True when a name can only write below the target folder: relative, no drive,
-// no ":" (alternate data streams), no "." or ".." component, no empty name.
+// no ":" (alternate data streams), no "." or ".." component, no empty name,
+// no lead byte without its trail byte.
 bool IsSafeEntryName(std::string_view name);
 
 }  // namespace vx

@@ -1,0 +1,206 @@
+// Complete install runs of the real setup program with unattended packages.
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include "WinTestSupport.h"
+
+using namespace vx::test;
+
+namespace {
+
+const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
+
+std::string ContentOf(const vx::PackageInput& input) {
+    if (const auto* bytes = std::get_if<std::string>(&input.content)) return *bytes;
+    return ReadBytes(std::get<fs::path>(input.content));
+}
+
+fs::path Installed(const std::string& cp936Name) {
+    const int length = MultiByteToWideChar(936, 0, cp936Name.data(), static_cast<int>(cp936Name.size()), nullptr, 0);
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(936, 0, cp936Name.data(), static_cast<int>(cp936Name.size()), wide.data(), length);
+    return InstallFolder() / wide;
+}
+
+std::string ReadIni(const fs::path& file, const wchar_t* section, const wchar_t* key) {
+    wchar_t value[256] = {};
+    GetPrivateProfileStringW(section, key, L"<none>", value, 256, file.c_str());
+    return Cp936(value);
+}
+
+std::string ExpectedLog(const std::vector<vx::PackageInput>& files) {
+    std::string log;
+    for (const auto& file : files) log += file.name + "\r\n";
+    return log;
+}
+
+}  // namespace
+
+TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
+    const auto files = ProductFiles();
+    MakeSetup(kSetup, files, {'2', "t01:9|t03:345"});
+    const RunResult run = RunSetup(kSetup);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_FALSE(run.mainWindowShown);
+
+    // Files: bytes and time stamps (local time; the tests run in UTC).
+    for (const auto& file : files) {
+        if (file.name == "config.ini") continue;  // the area is written into it afterwards
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file));
+        EXPECT_EQ(LastWriteTimeUtc(Installed(file.name)), "2012-11-20 16:55:16");
+    }
+    EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
+
+    // Links: targets and working folders as the shell reads them back.
+    const fs::path group = SpecialFolder(CSIDL_PROGRAMS) / L"VEvored";
+    const auto start = ReadLink(group / L"启动VEvored.lnk");
+    const auto uninstall = ReadLink(group / L"卸载.lnk");
+    const auto desktop = ReadLink(SpecialFolder(CSIDL_DESKTOPDIRECTORY) / L"VEvored.lnk");
+    ASSERT_TRUE(start && uninstall && desktop);
+    EXPECT_EQ(start->target, L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
+    EXPECT_EQ(start->workingDirectory, L"C:\\Program Files\\ZORozizir\\");
+    EXPECT_EQ(uninstall->target, L"C:\\Program Files\\ZORozizir\\uninstall.exe");
+    EXPECT_EQ(desktop->target, L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
+    EXPECT_FALSE(fs::exists(SpecialFolder(CSIDL_APPDATA) / L"Microsoft\\Internet Explorer\\Quick Launch\\VEvored.lnk"));
+
+    // Registry, in the 32-bit view.
+    const std::wstring uninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
+    EXPECT_EQ(ReadHklm32(uninstallKey, L"DisplayName"), L"VEvored1.2.1121.0");
+    EXPECT_EQ(ReadHklm32(uninstallKey, L"UninstallString"), L"C:\\Program Files\\ZORozizir\\UnInstall.exe");
+    EXPECT_EQ(ReadHklm32(uninstallKey, L"DisplayIcon"), L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
+    EXPECT_EQ(ReadHklm32(uninstallKey, L"Publisher"), L"Lorvane");
+    EXPECT_EQ(ReadHklm32(uninstallKey, L"DisplayVersion"), L"1.2.1121.0");
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"version"), L"1.2.1121.0");
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", L"ZORozizir"), std::nullopt);
+
+    // The package's config.ini was new, so it is written and gets the area.
+    const fs::path config = InstallFolder() / L"config.ini";
+    EXPECT_EQ(ReadIni(config, L"zqwebuserInfo", L"areaID"), "9");
+    EXPECT_EQ(ReadIni(config, L"game", L"name"), "from-package");
+
+    // Only the main program was started, with "start", from its folder.
+    const auto lines = LaunchLines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir");
+}
+
+TEST(InstallRun, ExistingConfigIsKeptAndGetsTheArea) {
+    fs::create_directories(InstallFolder());
+    WriteBytes(InstallFolder() / L"CONFIG.INI", "[user]\r\nname=player\r\n[zqwebuserInfo]\r\nareaID=5\r\n");
+    WriteBytes(InstallFolder() / L"login.ini", "kept");
+    auto files = ProductFiles();
+    files.push_back(BytesEntry("login.ini", "from package"));
+    files.push_back(BytesEntry("zz-after-login.txt", "still right"));
+    MakeSetup(kSetup, files, {'2', std::nullopt});
+
+    const RunResult run = RunSetup(kSetup);
+    EXPECT_EQ(run.exitCode, 0u);
+    const fs::path config = InstallFolder() / L"config.ini";
+    EXPECT_EQ(ReadIni(config, L"user", L"name"), "player");
+    EXPECT_EQ(ReadIni(config, L"zqwebuserInfo", L"areaID"), "1");  // no area tag
+    EXPECT_EQ(ReadIni(config, L"game", L"name"), "<none>");         // the package's copy was skipped
+    EXPECT_EQ(ReadBytes(InstallFolder() / L"login.ini"), "kept");
+    EXPECT_EQ(ReadBytes(InstallFolder() / L"zz-after-login.txt"), "still right");
+    EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
+}
+
+TEST(InstallRun, LockedFileIsReportedAndLaterFilesAreIntact) {
+    const auto files = ProductFiles();
+    fs::create_directories(InstallFolder() / L"data\\maps");
+    const fs::path locked = InstallFolder() / L"data\\maps\\one.map";
+    WriteBytes(locked, "old");
+    const HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    MakeSetup(kSetup, files, {'2', std::nullopt});
+
+    const RunResult run = RunSetup(kSetup);
+    CloseHandle(lock);
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
+    EXPECT_EQ(run.dialogs[0].text, L"C:\\Program Files\\ZORozizir\\data\\maps\\one.map覆盖失败");
+    EXPECT_EQ(ReadBytes(locked), "old");
+    for (const auto& file : files) {
+        if (file.name == "data\\maps\\one.map" || file.name == "config.ini") continue;
+        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+    }
+    EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
+}
+
+TEST(InstallRun, RunningCopiesAreStopped) {
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"120000");
+    fs::create_directories(L"C:\\running");
+    fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\VazErevor.exe");
+    fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\VAZEREVOR2.exe");
+    fs::copy_file(DistPath(L"product\\zqbupd.exe"), L"C:\\running\\zqbupd.exe");
+    fs::copy_file(DistPath(L"product\\zqtip.exe"), L"C:\\running\\zqtip.exe");
+    ChildProcess first(L"C:\\running\\VazErevor.exe"), second(L"C:\\running\\VazErevor.exe");
+    ChildProcess updater(L"C:\\running\\zqbupd.exe"), other(L"C:\\running\\zqtip.exe");
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", nullptr);
+    ASSERT_EQ(LaunchLines(4).size(), 4u);  // all four are up
+
+    MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
+    const RunResult run = RunSetup(kSetup);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(first.WaitForEnd(10000));
+    EXPECT_TRUE(second.WaitForEnd(10000));
+    EXPECT_TRUE(updater.WaitForEnd(10000));
+    EXPECT_FALSE(other.WaitForEnd(0));  // not a program the install stops
+}
+
+struct DamageCase {
+    const char* label;
+    void (*damage)(const fs::path& setup);
+    DWORD exitCode;
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class DamagedSetup : public testing::TestWithParam<DamageCase> {};
+
+// A damaged package says so, ends with a failure status and writes nothing.
+TEST_P(DamagedSetup, SaysSoAndWritesNothing) {
+    MakeSetup(kSetup, ProductFiles(), {'2', "t01:9"});
+    GetParam().damage(kSetup);
+    const RunResult run = RunSetup(kSetup);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_EQ(run.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u) << run.dialogs[0].text.size();
+    EXPECT_FALSE(run.mainWindowShown);
+    EXPECT_FALSE(fs::exists(InstallFolder()));
+    EXPECT_FALSE(fs::exists(L"C:\\Program Files\\evil.txt"));
+    EXPECT_FALSE(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSetup,
+    testing::Values(
+        DamageCase{"truncated_download",
+                   [](const fs::path& setup) {
+                       const std::string bytes = ReadBytes(setup);
+                       WriteBytes(setup, bytes.substr(0, bytes.size() * 2 / 3));
+                   },
+                   2},
+        DamageCase{"corrupted_stream",
+                   [](const fs::path& setup) {
+                       std::string bytes = ReadBytes(setup);
+                       const std::size_t end = bytes.size() - 29 - 20;  // before the length fields
+                       for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
+                       WriteBytes(setup, bytes);
+                   },
+                   1},
+        DamageCase{"unsafe_name",
+                   [](const fs::path& setup) {
+                       // The builder refuses such a name: made by hand from a safe one.
+                       MakeSetup(setup, {BytesEntry("a.txt", "y"), BytesEntry("zz\\evil.txt", "x")}, {'2', "t01:9"});
+                       std::string bytes = ReadBytes(setup);
+                       bytes.replace(bytes.rfind("zz\\evil.txt"), 2, "..");
+                       WriteBytes(setup, bytes);
+                   },
+                   2}),
+    [](const auto& info) { return std::string(info.param.label); });

@@ -1,0 +1,247 @@
+#include "WinTestSupport.h"
+
+#include <shlobj.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vx::test {
+
+namespace {
+
+std::wstring Environment(const wchar_t* name) {
+    wchar_t buffer[4096];
+    const DWORD length = GetEnvironmentVariableW(name, buffer, 4096);
+    if (length == 0 || length >= 4096) throw std::runtime_error("environment variable missing");
+    return std::wstring(buffer, length);
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[2048] = {};
+    GetWindowTextW(window, text, 2048);
+    return text;
+}
+
+std::wstring ClassName(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+struct WindowScan {
+    DWORD processId;
+    std::vector<HWND> dialogs;
+    HWND mainWindow = nullptr;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
+    auto* scan = reinterpret_cast<WindowScan*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != scan->processId || !IsWindowVisible(window)) return TRUE;
+    if (ClassName(window) == L"#32770") scan->dialogs.push_back(window);
+    else if (!scan->mainWindow) scan->mainWindow = window;
+    return TRUE;
+}
+
+}  // namespace
+
+fs::path DistPath(const std::wstring& relative) { return (fs::path(VX_DIST_WINE) / relative).make_preferred(); }
+fs::path VariantPath(const std::wstring& relative) {
+    return (fs::path(VX_VARIANTS_WINE) / relative).make_preferred();
+}
+
+std::string Cp936(const std::wstring& text) {
+    const int length = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(length, '\0');
+    WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+PackageInput FileEntry(const std::string& name, const fs::path& source, std::uint32_t stamp) {
+    PackageInput input;
+    input.name = name;
+    input.dir = "C:\\build\\product";
+    input.size = fs::file_size(source);
+    input.stamp = stamp;
+    input.content = source;
+    return input;
+}
+
+PackageInput BytesEntry(const std::string& name, std::string bytes, std::uint32_t stamp) {
+    PackageInput input;
+    input.name = name;
+    input.dir = "C:\\build\\product";
+    input.size = bytes.size();
+    input.stamp = stamp;
+    input.content = std::move(bytes);
+    return input;
+}
+
+std::vector<PackageInput> ProductFiles() {
+    return {
+        FileEntry("UnInstall.exe", DistPath(L"product\\UnInstall.exe")),
+        FileEntry("VazErevor.exe", DistPath(L"product\\VazErevor.exe")),
+        BytesEntry("config.ini", "[zqwebuserInfo]\r\nareaID=0\r\n[game]\r\nname=from-package\r\n"),
+        BytesEntry("data\\maps\\one.map", std::string(70000, 'm') + "end of map"),
+        BytesEntry("empty.dat", ""),
+        BytesEntry(Cp936(L"说明.txt"), Cp936(L"欢迎使用")),
+        FileEntry("zqbupd.exe", DistPath(L"product\\zqbupd.exe")),
+        FileEntry("zqtip.exe", DistPath(L"product\\zqtip.exe")),
+    };
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, const PackageOptions& options) {
+    fs::create_directories(setup.parent_path());
+    std::ostringstream out;
+    out << ReadBytes(DistPath(L"Install.exe"));
+    WritePackage(out, files, options);
+    WriteBytes(setup, out.str());
+}
+
+RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
+    RunResult result;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring commandLine = L"\"" + setup.wstring() + L"\"";
+    if (!CreateProcessW(setup.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        setup.parent_path().c_str(), &startup, &info))
+        throw std::runtime_error("cannot start the setup program");
+    CloseHandle(info.hThread);
+    bool mainWindowDone = false;
+    const ULONGLONG deadline = GetTickCount64() + options.timeoutMs;
+    std::vector<HWND> answered;
+    while (WaitForSingleObject(info.hProcess, 50) == WAIT_TIMEOUT) {
+        if (GetTickCount64() > deadline) {
+            result.timedOut = true;
+            TerminateProcess(info.hProcess, 999);
+            WaitForSingleObject(info.hProcess, 5000);
+            break;
+        }
+        WindowScan scan{info.dwProcessId};
+        EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&scan));
+        for (HWND dialog : scan.dialogs) {
+            if (std::find(answered.begin(), answered.end(), dialog) != answered.end()) continue;
+            answered.push_back(dialog);
+            result.dialogs.push_back({WindowText(dialog), WindowText(GetDlgItem(dialog, 0xFFFF))});
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        }
+        if (scan.mainWindow) {
+            result.mainWindowShown = true;
+            if (options.onMainWindow && !mainWindowDone) mainWindowDone = options.onMainWindow(scan.mainWindow);
+        }
+    }
+    GetExitCodeProcess(info.hProcess, &result.exitCode);
+    CloseHandle(info.hProcess);
+    return result;
+}
+
+fs::path InstallFolder() { return L"C:\\Program Files\\ZORozizir"; }
+
+std::optional<std::wstring> ReadHklm32(const std::wstring& key, const std::wstring& value) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &handle) != ERROR_SUCCESS)
+        return std::nullopt;
+    wchar_t data[2048] = {};
+    DWORD size = sizeof data - sizeof(wchar_t), type = 0;
+    const LONG status = RegQueryValueExW(handle, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(handle);
+    if (status != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+    return std::wstring(data);
+}
+
+void WriteHklm32(const std::wstring& key, const std::wstring& value, const std::wstring& data) {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
+                        &handle, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create a registry key");
+    RegSetValueExW(handle, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+}
+
+std::optional<LinkInfo> ReadLink(const fs::path& link) {
+    if (!fs::exists(link)) return std::nullopt;
+    IShellLinkW* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shellLink))))
+        return std::nullopt;
+    IPersistFile* file = nullptr;
+    std::optional<LinkInfo> info;
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Load(link.c_str(), STGM_READ))) {
+        wchar_t target[MAX_PATH * 2] = {}, folder[MAX_PATH * 2] = {};
+        shellLink->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+        shellLink->GetWorkingDirectory(folder, MAX_PATH * 2);
+        info = LinkInfo{target, folder};
+    }
+    if (file) file->Release();
+    shellLink->Release();
+    return info;
+}
+
+fs::path SpecialFolder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);
+    return path;
+}
+
+fs::path LaunchLog() { return Environment(L"VX_STANDIN_LOG"); }
+
+std::vector<std::wstring> LaunchLines(std::size_t atLeast, DWORD waitMs) {
+    const ULONGLONG deadline = GetTickCount64() + waitMs;
+    for (;;) {
+        std::vector<std::wstring> lines;
+        const std::string bytes = ReadBytes(LaunchLog());
+        std::wstring text(bytes.size(), L'\0');
+        text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                        static_cast<int>(text.size())));
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        if (lines.size() >= atLeast || GetTickCount64() > deadline) return lines;
+        Sleep(100);
+    }
+}
+
+std::string LastWriteTimeUtc(const fs::path& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return "missing";
+    SYSTEMTIME time{};
+    FileTimeToSystemTime(&data.ftLastWriteTime, &time);
+    char text[32];
+    snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", time.wYear, time.wMonth, time.wDay, time.wHour,
+             time.wMinute, time.wSecond);
+    return text;
+}
+
+ChildProcess::ChildProcess(const fs::path& program, const std::wstring& arguments) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring commandLine = L"\"" + program.wstring() + L"\" " + arguments;
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info_))
+        throw std::runtime_error("cannot start a child process");
+    CloseHandle(info_.hThread);
+}
+
+ChildProcess::~ChildProcess() {
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 1);
+    CloseHandle(info_.hProcess);
+}
+
+}  // namespace vx::test
