@@ -1,0 +1,26 @@
+// A setup program signed after its package was built installs the same files.
+#include <gtest/gtest.h>
+
+#include "WinTestSupport.h"
+
+using namespace vx::test;
+
+TEST(SignedSetup, InstallsByteIdenticalFiles) {
+    const fs::path signedSetup = fs::path(VX_SIGNED_WORK) / L"Setup-signed.exe";
+    const fs::path product = fs::path(VX_SIGNED_WORK) / L"product";
+    ASSERT_TRUE(fs::exists(signedSetup)) << "made by the make_signed_setup test";
+    fs::create_directories(L"C:\\Downloads");
+    fs::copy_file(signedSetup, L"C:\\Downloads\\Setup.exe");
+
+    const RunResult run = RunSetup(L"C:\\Downloads\\Setup.exe");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(run.dialogs.empty());
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(product)) {
+        const fs::path installed = InstallFolder() / entry.path().filename();
+        EXPECT_EQ(ReadBytes(installed), ReadBytes(entry.path())) << installed;
+        ++files;
+    }
+    EXPECT_EQ(files, 5u);
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
+}

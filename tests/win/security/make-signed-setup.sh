@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes a signed setup program the way a vendor does (build the package, then
+# sign the result) with a throwaway self-signed certificate, and checks with
+# the package builder that the signed file still verifies, lists the same and
+# extracts identical files.
+# Usage: make-signed-setup.sh <dist folder> <work folder>
+set -euo pipefail
+dist=$1 work=$2
+rm -rf "$work" && mkdir -p "$work/product"
+cp "$dist"/product/*.exe "$work/product/"
+head -c 100000 /dev/urandom >"$work/product/assets.pak"
+
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" \
+  -subj "/CN=VEvored test signer" -days 2 2>/dev/null
+"$dist/setup-package" build --stub "$dist/Install.exe" --from "$work/product" --out "$work/Setup.exe" \
+  --mode 2 --tag t01:9 >/dev/null
+osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n "VEvored setup" \
+  -in "$work/Setup.exe" -out "$work/Setup-signed.exe" >/dev/null
+osslsigncode verify -CAfile "$work/cert.pem" "$work/Setup-signed.exe" >/dev/null
+
+# The signature really was added after the package.
+[ "$(stat -c %s "$work/Setup-signed.exe")" -gt "$(stat -c %s "$work/Setup.exe")" ]
+"$dist/setup-package" verify "$work/Setup-signed.exe"
+diff <("$dist/setup-package" list "$work/Setup.exe") <("$dist/setup-package" list "$work/Setup-signed.exe")
+"$dist/setup-package" extract "$work/Setup-signed.exe" "$work/extracted" >/dev/null
+diff -r "$work/product" "$work/extracted"
+echo "signed setup program verified: $work/Setup-signed.exe"
