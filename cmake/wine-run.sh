@@ -38,11 +38,26 @@ prefix=$(mktemp -d "$root/runs/prefix.XXXXXX")
 (cd "$template" && tar cf - --exclude=./drive_c/windows/system32 .) | (cd "$prefix" && tar xf -)
 cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
 
+# Tests that move the mouse get a display of their own, so they can run in
+# parallel with other tests.
+xvfb_pid=
+if [ "${VX_OWN_DISPLAY:-0}" = 1 ]; then
+  for n in $(seq 200 299); do
+    if [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      kill -0 "$xvfb_pid" 2>/dev/null && { export DISPLAY=":$n"; break; }
+    fi
+  done
+fi
+
 export WINEPREFIX=$prefix
 "$wine" "$@"
 rc=$?
 # Let programs the run started finish their work, then end what is left.
 timeout "${VX_WINE_SETTLE:-20}" "$wineserver" -w >/dev/null 2>&1 || "$wineserver" -k >/dev/null 2>&1
 "$wineserver" -w >/dev/null 2>&1
+[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 [ "${VX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$prefix"
 exit $rc

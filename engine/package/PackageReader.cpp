@@ -11,6 +11,7 @@ namespace vx {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kOutputSlice = 4 * 1024 * 1024;
 
 std::uint32_t ReadPayloadSize(ByteSource& source, const PackageLocation& location) {
     unsigned char bytes[4];
@@ -63,12 +64,11 @@ void PackageReader::InflatePayload(PackageContents& contents, const InflateProgr
     std::vector<unsigned char> input(kChunk);
     std::uint64_t remaining = location.PayloadLength() - 4;
     std::uint64_t readAt = location.PayloadOffset() + 4;
-    inflater->next_out = contents.payload.data();
-    inflater->avail_out = size;
-    int status = Z_OK;
-    // The output buffer has exactly U bytes; one spare byte detects a stream
-    // that inflates to more.
+    std::size_t produced = 0;
+    // Once the payload is full, one spare byte detects a stream that holds
+    // more than the files.
     unsigned char spare = 0;
+    int status = Z_OK;
     while (status != Z_STREAM_END) {
         if (inflater->avail_in == 0) {
             if (remaining == 0) BadStream("it ends before the last file");
@@ -79,21 +79,20 @@ void PackageReader::InflatePayload(PackageContents& contents, const InflateProgr
             inflater->next_in = input.data();
             inflater->avail_in = static_cast<uInt>(length);
         }
-        if (inflater->avail_out == 0) {
-            if (inflater->next_out == &spare + 1) BadStream("it holds more than the files");
-            inflater->next_out = &spare;
-            inflater->avail_out = 1;
-        }
+        // Bounded output per call, so the progress callback comes often even
+        // for data that compresses very well.
+        const std::size_t room = std::min<std::size_t>(size - produced, kOutputSlice);
+        inflater->next_out = room ? contents.payload.data() + produced : &spare;
+        inflater->avail_out = room ? static_cast<uInt>(room) : 1;
         status = inflate(inflater.get(), Z_NO_FLUSH);
         if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR)
             BadStream(inflater->msg ? inflater->msg : "corrupt data");
-        if (status == Z_BUF_ERROR && inflater->avail_in != 0 && inflater->avail_out != 0)
-            BadStream("no progress");
+        if (!room && inflater->avail_out == 0) BadStream("it holds more than the files");
+        produced += room - (room ? inflater->avail_out : 0);
         if (progress) progress();
     }
-    if (inflater->next_out == &spare + 1 ||
-        inflater->total_out != size)
-        BadStream(inflater->total_out < size ? "it ends before the last file" : "it holds more than the files");
+    if (produced != size) BadStream("it ends before the last file");
+    if (inflater->avail_in != 0 || remaining != 0) BadStream("bytes follow the end of the stream");
 }
 
 }  // namespace vx

@@ -249,13 +249,13 @@ INSTANTIATE_TEST_SUITE_P(
                        return b.erase(p.packageLength - 4, 4);
                    },
                    {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
-        // Bytes after the stream's end are never read, like the trailer.
+        // The stream must fill the room the length fields give it.
         DamageCase{"bytes_after_the_stream_end",
                    [](std::string b, const Pieces& p) {
                        b = Put(b, p.packageLength, Digits(NumberAt(b, p.packageLength) + 4));
                        return b.insert(p.packageLength, "JUNK");
                    },
-                   {kAccepted, 4, kAccepted, kIntactTags}},
+                   {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
         // Package length field: the manifest moves against the file.
         DamageCase{"package_length_zero",
                    [](std::string b, const Pieces& p) { return Put(b, p.packageLength, Digits(0)); },
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
 // end a double-byte character (here ":" and "/") was stepped over as one
 // character, so the name passed although Windows may read the ":" or "/" on
 // its own. Such names are not code page 936 text and are refused.
-TEST(HostileNames, BrokenDoubleBytePairsAreRefused) {
+TEST(DamagedPackage, NamesWithBrokenDoubleBytePairsAreRefused) {
     const std::pair<std::string, bool> cases[] = {
         {"\x81:stream", false},
         {"a\x81:b", false},

@@ -1,0 +1,121 @@
+#include "controls/uZQCheckBox.h"
+
+namespace {
+constexpr int kFrameWidth = 22;
+constexpr int kFrameHeight = 20;
+constexpr int kBoxTop = 3;
+constexpr int kCaptionLeft = 24;
+
+// Strip frame shown in each visual state.
+int FrameOf(TVxButtonState state) {
+    switch (state) {
+        case stOver:
+            return 1;
+        case stPressed:
+            return 2;
+        case stDisabled:
+            return 3;
+        case stNormal:
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
+TZQCheckBox::TZQCheckBox(TComponent* owner)
+    : TGraphicControl(owner),
+      unCheckImage_(std::make_unique<TPNGObject>()),
+      checkImage_(std::make_unique<TPNGObject>()) {
+    SetBounds(Left(), Top(), 100, 24);
+}
+
+TZQCheckBox::~TZQCheckBox() {
+    unCheckImage_.reset();
+    checkImage_.reset();
+}
+
+void TZQCheckBox::SetChecked(bool checked) {
+    if (!Enabled() || checked == checked_) return;
+    checked_ = checked;
+    Repaint();
+}
+
+void TZQCheckBox::SetCheckImage(const TPNGObject& picture) {
+    checkImage_->Assign(picture);
+    Repaint();
+}
+
+void TZQCheckBox::SetUnCheckImage(const TPNGObject& picture) {
+    unCheckImage_->Assign(picture);
+    Repaint();
+}
+
+void TZQCheckBox::Paint() {
+    if (!Visible()) return;
+    TPNGObject box;
+    TPNGObject& strip = checked_ ? *checkImage_ : *unCheckImage_;
+    if (!strip.Empty()) {
+        box.Assign(strip);
+        box.Resize(kFrameWidth, kFrameHeight);  // frame 0, with its transparency
+        const int left = kFrameWidth * FrameOf(state_);
+        box.Canvas().CopyRect({0, 0, kFrameWidth, kFrameHeight}, strip.Canvas(),
+                              {left, 0, left + kFrameWidth, kFrameHeight});
+    }
+    TCanvas& canvas = Canvas();
+    canvas.Brush().Style = TBrushStyle::bsClear;
+    canvas.Draw(0, kBoxTop, box);
+    canvas.Font().Assign(Font());
+    const int textHeight = canvas.TextHeight(Caption());
+    canvas.TextOut(kCaptionLeft, (Height() - textHeight) / 2, Caption());
+}
+
+void TZQCheckBox::WndProc(TMessage& message) {
+    switch (message.Msg) {
+        case CM_MOUSEENTER:
+            if (Enabled()) {
+                if (OnMouseEnter) OnMouseEnter(this);
+                state_ = stOver;
+                Repaint();
+            }
+            return;
+        case CM_MOUSELEAVE:
+            if (Enabled()) {
+                if (OnMouseExit) OnMouseExit(this);
+                state_ = stNormal;
+                Repaint();
+            }
+            return;
+        case CM_ENABLEDCHANGED:
+            state_ = Enabled() ? stNormal : stDisabled;
+            Repaint();
+            return;
+    }
+    TGraphicControl::WndProc(message);
+}
+
+void TZQCheckBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button != mbLeft) return;
+    state_ = stPressed;
+    Repaint();
+    TGraphicControl::MouseDown(button, shift, x, y);
+}
+
+void TZQCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (state_ == stPressed) {
+        state_ = stOver;
+        Repaint();
+    }
+    TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+void TZQCheckBox::Click() {
+    TGraphicControl::Click();  // the handler sees the value before the click
+    checked_ = !checked_;
+    Repaint();
+}
+
+void TZQCheckBox::DblClick() {
+    TGraphicControl::DblClick();
+    checked_ = !checked_;
+    Repaint();
+}

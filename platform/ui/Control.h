@@ -1,0 +1,159 @@
+#pragma once
+// Control bases of the widget layer.
+//
+// TComponent: ownership. An owner deletes what it owns when it is deleted.
+// TControl: a rectangle on a parent (a TWinControl) with visibility, enabled
+//   state, font, caption, mouse handling and events. Events are std::function
+//   members raised only when assigned.
+// TGraphicControl: a control without a window, painted on its parent's
+//   surface through its own Canvas; the parent routes mouse input to it.
+//
+// Mouse messages reach a control's WndProc in its own client coordinates and
+// become, in the platform's order: press -> MouseDown (left press captures
+// the mouse until release); move -> MouseMove; left release over the control
+// after a press on it -> Click, then MouseUp; a release elsewhere -> MouseUp
+// only; a double click -> DblClick, then MouseDown with ssDouble, and its
+// release gives no Click. CM_MOUSEENTER / CM_MOUSELEAVE arrive when the mouse
+// moves onto / off the control (before the move itself is delivered), and
+// CM_ENABLEDCHANGED after Enabled changed.
+#include <string>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+
+class TWinControl;
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;  // deletes owned components, last first
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+private:
+    TComponent* owner_;
+    std::vector<TComponent*> owned_;
+    int tag_ = 0;
+};
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;  // leaves its parent
+
+    // Parent: the control joins the end of the parent's child list.
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    virtual void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int left) { SetBounds(left, top_, width_, height_); }
+    void SetTop(int top) { SetBounds(left_, top, width_, height_); }
+    void SetWidth(int width) { SetBounds(left_, top_, width, height_); }
+    void SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+    RECT BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    RECT ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+    virtual int ClientWidth() const { return width_; }
+    virtual int ClientHeight() const { return height_; }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);  // then Perform(CM_ENABLEDCHANGED)
+
+    // The font follows the parent's until it is changed (ParentFont).
+    TFont& Font() { return font_; }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool parentFont);
+
+    // Caption text in code page 936.
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint) { hint_ = hint; }
+    // Follows the parent until set.
+    bool ShowHint() const;
+    void SetShowHint(bool showHint);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors anchors) { anchors_ = anchors; }
+
+    // Marks the control for painting / paints it now.
+    virtual void Invalidate();
+    virtual void Repaint();
+
+    // Runs the control's message handling directly.
+    LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    bool MouseCapture() const;
+    void SetMouseCapture(bool capture);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+protected:
+    friend class TWinControl;
+
+    // The message handler; unknown messages go to DefaultHandler.
+    virtual void WndProc(TMessage& message);
+    virtual void DefaultHandler(TMessage& message);
+
+    // Mouse methods: each raises its event when assigned.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+
+    // Whether a double click is delivered as such (else as a second press).
+    bool doubleClicks_ = true;
+
+    virtual bool IsWindowed() const { return false; }
+    // The parent's font changed, or the control got a parent.
+    void ParentFontChanged();
+    virtual void FontChanged();
+
+private:
+    void HandleMouse(TMessage& message);
+
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TFont font_;
+    bool parentFont_ = true;
+    bool updatingFont_ = false;
+    std::string caption_;
+    std::string hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TAnchors anchors_ = akLeft | akTop;
+    bool clicked_ = false;
+};
+
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
+
+    TCanvas& Canvas() { return canvas_; }
+
+    // Paints the control on `dc`, whose origin is the control's top-left
+    // corner (the parent sets it up).
+    void PaintOn(HDC dc);
+
+protected:
+    virtual void Paint() {}
+
+private:
+    TCanvas canvas_;
+};

@@ -1,0 +1,161 @@
+#include "platform/ui/PngImage.h"
+
+#include <wincodec.h>
+
+#include <algorithm>
+
+#include "platform/ui/ComPtr.h"
+#include "platform/ui/GdiObjects.h"
+
+namespace {
+// Keeps COM usable for the scope: initialises it on threads that have not.
+class ComScope {
+public:
+    ComScope() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComScope() {
+        if (ok_) CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+private:
+    bool ok_;
+};
+
+void Check(HRESULT result, const char* what) {
+    if (FAILED(result)) throw EPNGError(std::string("picture decoding failed: ") + what);
+}
+
+std::uint32_t Alpha(std::uint32_t pixel) { return pixel >> 24; }
+
+// Straight colour 0x00RRGGBB of a premultiplied pixel.
+std::uint32_t Unpremultiply(std::uint32_t pixel) {
+    const std::uint32_t a = Alpha(pixel);
+    if (a == 255) return pixel & 0x00FFFFFF;
+    if (a == 0) return 0;
+    auto channel = [&](int shift) { return std::min<std::uint32_t>(((pixel >> shift) & 0xFF) * 255 / a, 255); };
+    return channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// Premultiplied pixel of straight colour `colour` with alpha `a`.
+std::uint32_t Premultiply(std::uint32_t colour, std::uint32_t a) {
+    auto channel = [&](int shift) { return (((colour >> shift) & 0xFF) * a + 127) / 255; };
+    return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+}  // namespace
+
+// The picture's canvas: no device context; colour goes in and out through
+// the pixels, the alpha channel is never written.
+class TPNGObject::PictureCanvas : public TCanvas {
+public:
+    explicit PictureCanvas(TPNGObject& owner) : owner_(owner) {}
+
+    std::vector<std::uint32_t> ReadColour(const RECT& rect) override {
+        const int width = std::max<int>(rect.right - rect.left, 0), height = std::max<int>(rect.bottom - rect.top, 0);
+        std::vector<std::uint32_t> colour(static_cast<std::size_t>(width) * height, kNoPixel);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int sx = rect.left + x, sy = rect.top + y;
+                if (sx < 0 || sy < 0 || sx >= owner_.width_ || sy >= owner_.height_) continue;
+                colour[static_cast<std::size_t>(y) * width + x] = Unpremultiply(owner_.Pixel(sx, sy));
+            }
+        return colour;
+    }
+
+    void CopyRect(const RECT& destRect, TCanvas& source, const RECT& sourceRect) override {
+        const int width = destRect.right - destRect.left, height = destRect.bottom - destRect.top;
+        const int sourceWidth = sourceRect.right - sourceRect.left, sourceHeight = sourceRect.bottom - sourceRect.top;
+        if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+        const std::vector<std::uint32_t> colour = source.ReadColour(sourceRect);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int dx = destRect.left + x, dy = destRect.top + y;
+                if (dx < 0 || dy < 0 || dx >= owner_.width_ || dy >= owner_.height_) continue;
+                const std::uint32_t pixel =
+                    colour[static_cast<std::size_t>(y * sourceHeight / height) * sourceWidth + x * sourceWidth / width];
+                if (pixel == kNoPixel) continue;
+                std::uint32_t& target = owner_.pixels_[static_cast<std::size_t>(dy) * owner_.width_ + dx];
+                target = Premultiply(pixel, Alpha(target));
+            }
+    }
+
+private:
+    TPNGObject& owner_;
+};
+
+TPNGObject::TPNGObject() = default;
+TPNGObject::~TPNGObject() = default;
+
+void TPNGObject::Assign(const TPNGObject& source) {
+    if (&source == this) return;
+    width_ = source.width_;
+    height_ = source.height_;
+    pixels_ = source.pixels_;
+}
+
+TCanvas& TPNGObject::Canvas() {
+    if (!canvas_) canvas_ = std::make_unique<PictureCanvas>(*this);
+    return *canvas_;
+}
+
+void TPNGObject::Resize(int width, int height) {
+    if (width < 1 || height < 1)
+        throw EPNGError("invalid picture size " + std::to_string(width) + " x " + std::to_string(height));
+    std::vector<std::uint32_t> resized(static_cast<std::size_t>(width) * height, 0xFF000000);
+    for (int y = 0; y < std::min(height, height_); ++y)
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_, std::min(width, width_),
+                    resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    pixels_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+}
+
+void TPNGObject::LoadFromMemory(const void* data, std::size_t size) {
+    ComScope com;
+    vx::ui::ComPtr<IWICImagingFactory> factory;
+    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                           reinterpret_cast<void**>(factory.Put())),
+          "imaging factory");
+    vx::ui::ComPtr<IWICStream> stream;
+    Check(factory->CreateStream(stream.Put()), "stream");
+    Check(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), static_cast<DWORD>(size)),
+          "stream");
+    vx::ui::ComPtr<IWICBitmapDecoder> decoder;
+    Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put()),
+          "decoder");
+    vx::ui::ComPtr<IWICBitmapFrameDecode> frame;
+    Check(decoder->GetFrame(0, frame.Put()), "frame");
+    vx::ui::ComPtr<IWICFormatConverter> converter;
+    Check(factory->CreateFormatConverter(converter.Put()), "converter");
+    Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                WICBitmapPaletteTypeCustom),
+          "conversion");
+    UINT width = 0, height = 0;
+    Check(converter->GetSize(&width, &height), "size");
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size() * 4),
+                                reinterpret_cast<BYTE*>(pixels.data())),
+          "pixels");
+    pixels_ = std::move(pixels);
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+}
+
+void TPNGObject::LoadFromFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw EPNGError("cannot open picture file");
+    std::vector<char> data(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    const BOOL ok = ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
+    CloseHandle(file);
+    if (!ok || read != data.size()) throw EPNGError("cannot read picture file");
+    LoadFromMemory(data.data(), data.size());
+}
+
+void TPNGObject::DrawOn(HDC dc, int x, int y) const {
+    if (Empty()) return;
+    DibSection source(width_, height_);
+    std::copy(pixels_.begin(), pixels_.end(), source.Bits());
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, x, y, width_, height_, source.Dc(), 0, 0, width_, height_, blend);
+}

@@ -1,0 +1,162 @@
+#include "TestHost.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/ui/GdiObjects.h"
+
+namespace {
+constexpr int kFormLeft = 100;
+constexpr int kFormTop = 100;
+}  // namespace
+
+namespace {
+// One form for every test of the run: without a window manager, taking a
+// mapped window down waits for the X server's confirmation, which costs two
+// seconds per window. It lives until the process ends.
+TForm& SharedForm() {
+    static TForm* form = new TForm(nullptr, TFormBorderStyle::bsNone);
+    return *form;
+}
+
+DWORD g_lastPress = 0;  // of the whole run: double clicks pair across tests
+}  // namespace
+
+TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
+    if (form_.ControlCount() != 0) throw std::logic_error("a control of an earlier test is still on the form");
+    form_.SetBounds(kFormLeft, kFormTop, width, height);
+    form_.SetColor(colour);
+    form_.Show();
+    SetForegroundWindow(form_.Handle());
+    SetCursorPos(kFormLeft + width + 50, kFormTop + height + 50);  // nothing to leave yet
+    Pump();
+}
+
+TestHost::~TestHost() = default;
+
+void TestHost::MoveTo(int x, int y) {
+    SetCursorPos(kFormLeft + x, kFormTop + y);
+    Pump();
+}
+
+void TestHost::MoveOff() {
+    SetCursorPos(kFormLeft + form_.Width() + 50, kFormTop + form_.Height() + 50);
+    // The window system notices a cursor that left for the desktop on a
+    // timer of its own: give it time.
+    for (int i = 0; i < 6; ++i) {
+        Sleep(100);
+        Pump();
+    }
+}
+
+void TestHost::WaitOutDoubleClick() {
+    // A press soon after the last one would pair with it as a double click.
+    const DWORD since = GetTickCount() - g_lastPress;
+    const DWORD needed = GetDoubleClickTime() + 50;
+    if (g_lastPress && since < needed) Sleep(needed - since);
+}
+
+void TestHost::Send(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+}
+
+void TestHost::Press(TMouseButton button) {
+    WaitOutDoubleClick();
+    Send(button == mbLeft ? MOUSEEVENTF_LEFTDOWN : button == mbRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_MIDDLEDOWN);
+    g_lastPress = GetTickCount();
+    Pump();
+}
+
+void TestHost::Release(TMouseButton button) {
+    Send(button == mbLeft ? MOUSEEVENTF_LEFTUP : button == mbRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_MIDDLEUP);
+    Pump();
+}
+
+void TestHost::DoubleClick() {
+    WaitOutDoubleClick();
+    for (int i = 0; i < 2; ++i) {
+        Send(MOUSEEVENTF_LEFTDOWN);
+        Send(MOUSEEVENTF_LEFTUP);
+    }
+    g_lastPress = GetTickCount();
+    Pump();
+}
+
+void TestHost::Pump() {
+    // Input travels through the window system before it is queued: wait
+    // until several rounds in a row found nothing to do.
+    for (int quiet = 0; quiet < 4;) {
+        MSG msg;
+        bool any = false;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            any = true;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        quiet = any ? 0 : quiet + 1;
+        Sleep(15);
+    }
+}
+
+TestHost::Snapshot TestHost::Capture(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    Snapshot shot;
+    shot.width = client.right;
+    shot.height = client.bottom;
+    DibSection copy(shot.width, shot.height);
+    HDC dc = GetDC(window);
+    BitBlt(copy.Dc(), 0, 0, shot.width, shot.height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    GdiFlush();
+    shot.pixels.assign(copy.Bits(), copy.Bits() + static_cast<size_t>(shot.width) * shot.height);
+    for (std::uint32_t& pixel : shot.pixels) pixel &= 0x00FFFFFF;
+    return shot;
+}
+
+std::uint32_t TestHost::Pixel(HWND window, int x, int y) {
+    DibSection copy(1, 1);
+    HDC dc = GetDC(window);
+    BitBlt(copy.Dc(), 0, 0, 1, 1, dc, x, y, SRCCOPY);
+    ReleaseDC(window, dc);
+    GdiFlush();
+    return copy.Bits()[0] & 0x00FFFFFF;
+}
+
+std::uint32_t Rgb(TColor colour) {
+    const COLORREF ref = ColorToRGB(colour);
+    return GetRValue(ref) << 16 | GetGValue(ref) << 8 | GetBValue(ref);
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+void RunSteps(TestHost& host, TControl& control, const std::vector<Step>& steps, const Spots& spots,
+              const std::function<void(bool)>& writeDown) {
+    for (Step step : steps) {
+        switch (step) {
+            case Step::Over: host.MoveTo(spots.over.x, spots.over.y); break;
+            case Step::Over2: host.MoveTo(spots.over2.x, spots.over2.y); break;
+            case Step::Aside: host.MoveTo(spots.aside.x, spots.aside.y); break;
+            case Step::Off: host.MoveOff(); break;
+            case Step::PressL: host.Press(mbLeft); break;
+            case Step::ReleaseL: host.Release(mbLeft); break;
+            case Step::PressR: host.Press(mbRight); break;
+            case Step::ReleaseR: host.Release(mbRight); break;
+            case Step::PressM: host.Press(mbMiddle); break;
+            case Step::ReleaseM: host.Release(mbMiddle); break;
+            case Step::Dbl: host.DoubleClick(); break;
+            case Step::Disable: control.SetEnabled(false); host.Pump(); break;
+            case Step::Enable: control.SetEnabled(true); host.Pump(); break;
+            case Step::SetDown: writeDown(true); host.Pump(); break;
+            case Step::ClearDown: writeDown(false); host.Pump(); break;
+        }
+    }
+}
