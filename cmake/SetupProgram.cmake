@@ -4,6 +4,9 @@ add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/startup/ErrorText.cpp
   ${CMAKE_SOURCE_DIR}/startup/Install.cpp
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/Artwork.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/Handlers.cpp
   ${CMAKE_SOURCE_DIR}/wizard/uMain.cpp
   ${CMAKE_SOURCE_DIR}/engine/ExtractPackage.cpp
   ${CMAKE_SOURCE_DIR}/engine/RunInstall.cpp
@@ -12,11 +15,12 @@ add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/system/Shortcuts.cpp
   ${CMAKE_SOURCE_DIR}/system/UserConfig.cpp
   ${CMAKE_SOURCE_DIR}/resources/Install.rc
+  ${CMAKE_SOURCE_DIR}/resources/art/art.rc
 )
 target_include_directories(Install PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(Install PRIVATE vx_win vx_startup_core vx_system_core vx_package)
+target_link_libraries(Install PRIVATE vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_system_core vx_package)
 target_link_options(Install PRIVATE -municode)
 set_target_properties(Install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_DIST_DIR})
 # After the project's libraries, before the ordinary import libraries.
 include(${CMAKE_CURRENT_LIST_DIR}/DelayLoad.cmake)
-vx_delay_load(Install user32 gdi32 shell32 ole32 oleaut32 advapi32)
+vx_delay_load(Install user32 gdi32 shell32 ole32 oleaut32 advapi32 msimg32 windowscodecs)

@@ -1,30 +1,62 @@
 #pragma once
-// The wizard form: the program's only window and the parameter block of an
-// install (folder, choices, progress, cancel flag).
-#include <cstdint>
+// The wizard form: the program's only window, four pages drawn from pictures,
+// and the parameter block of an install (folder, choices, progress, cancel).
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "controls/uVxButton.h"
+#include "controls/uVxWinButton.h"
+#include "controls/uZQCheckBox.h"
 #include "engine/package/PackageReader.h"
-#include "platform/win/BareForm.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/win/Application.h"
 #include "platform/win/Timer.h"
-#include "wizard/PlainControls.h"
 
-class TMain_Frm : public vx::win::BareForm {
+class TMain_Frm : public TForm, public vx::win::IMainForm {
 public:
     TMain_Frm();
 
+    // Controls, owned by the form (the timer by its pointer).
     std::unique_ptr<vx::win::TTimer> Timer1;
-    std::unique_ptr<PlainPageControl> PageControl1;
-    std::unique_ptr<PlainEdit> SetupPath_edt;
-    std::unique_ptr<PlainCheckBox> RzCheckBox1;  // auto-start
-    std::unique_ptr<PlainCheckBox> RzCheckBox2;  // desktop link
-    std::unique_ptr<PlainCheckBox> RzCheckBox3;  // quick launch
-    std::unique_ptr<PlainProgressBar> RzProgressBar2;
+    TPageControl* PageControl1;
+    TTabSheet *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4;
+    TImage *Image2, *Image3, *Image4, *img1;
+    TVxButton *VxButton1, *VxButton2, *VxButton3, *VxButton4;
+    TRzEdit* SetupPath_edt;
+    TVxButton* VxWinButton5;
+    TLabel* lbl1;
+    TVxButton* VxWinButton7;
+    TZQCheckBox *RzCheckBox1, *RzCheckBox2, *RzCheckBox3;  // auto-start, desktop link, quick launch
+    TVxWinButton *VxWinButton1, *VxWinButton2, *VxWinButton3, *VxWinButton4;
+    TRzProgressBar* RzProgressBar2;
+    std::function<void(TMessage&)> FOldPageControlWndProc;
     bool Cancelled = false;
 
-    HWND Handle() const { return WindowHandle(); }
+    // IMainForm
+    HWND WindowHandle() const override { return Handle(); }
+    void ShowMainWindow() override;
+
+    // Creation and chrome.
+    void FormCreate();
+    void SetupPages();
+    void PageControlWndProc(TMessage& message);
+    void ApplyRoundedRegion();
+    void Image1MouseMove(TObject* sender, TShiftState shift, int x, int y);
+
+    // Handlers (named as bound, even where the name differs from the control).
+    void VxWinButton9Click(TObject* sender);  // install, welcome page
+    void VxWinButton7Click(TObject* sender);  // custom
+    void VxWinButton1Click(TObject* sender);  // every close button
+    void VxButton1Click(TObject* sender);     // change path
+    void VxButton2Click(TObject* sender);     // install, options page
+    void VxButton3Click(TObject* sender);     // cancel
+    void VxButton4Click(TObject* sender);     // start program, finish page
 
     // The install run and its start timer.
     void Timer1Timer();
@@ -45,5 +77,10 @@ public:
     void WriteUserConfig();
 
 private:
+    void CreateControls();
+    void BindEvents();
     std::string MainProgramPath() const;
 };
+
+// The shell's folder dialog; the chosen folder, or empty.
+std::string BrowseForFolder(const std::string& title, HWND owner);

@@ -20,6 +20,7 @@ TComponent::~TComponent() {
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
+    WindowProc = [this](TMessage& message) { WndProc(message); };
     font_.OnChange = [this] {
         if (!updatingFont_) parentFont_ = false;
         FontChanged();
@@ -116,7 +117,10 @@ void TControl::Repaint() {
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
     TMessage message{msg, wParam, lParam, 0};
-    WndProc(message);
+    if (WindowProc)
+        WindowProc(message);
+    else
+        WndProc(message);
     return message.Result;
 }
 

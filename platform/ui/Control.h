@@ -16,6 +16,7 @@
 // release gives no Click. CM_MOUSEENTER / CM_MOUSELEAVE arrive when the mouse
 // moves onto / off the control (before the move itself is delivered), and
 // CM_ENABLEDCHANGED after Enabled changed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,13 @@ public:
     virtual void Invalidate();
     virtual void Repaint();
 
-    // Runs the control's message handling directly.
+    // Runs the control's message handling directly (through WindowProc).
     LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // The replaceable message handler: Perform, the window procedure and the
+    // mouse routing hand every message to it. It starts out calling the
+    // virtual WndProc; a hook keeps the old value and calls it.
+    std::function<void(TMessage&)> WindowProc;
 
     bool MouseCapture() const;
     void SetMouseCapture(bool capture);

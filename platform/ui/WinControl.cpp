@@ -97,6 +97,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::DestroyHandle() {
     if (!handle_) return;
+    DestroyingHandle();
     for (TControl* control : controls_)
         if (control->IsWindowed()) static_cast<TWinControl*>(control)->DestroyHandle();
     HWND handle = handle_;
@@ -161,6 +162,31 @@ void TWinControl::FontChanged() {
 
 void TWinControl::PaintWindow(HDC) {}
 
+void TWinControl::PaintBackground(HDC dc) {
+    GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(color_)));
+    const RECT client = ClientRect();
+    FillRect(dc, &client, brush.Get());
+}
+
+void TWinControl::SetDoubleBuffered(bool doubleBuffered) {
+    if (doubleBuffered == doubleBuffered_) return;
+    doubleBuffered_ = doubleBuffered;
+    Invalidate();
+}
+
+void TWinControl::PaintBuffered(HDC dc, const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return;
+    // The bitmap covers only the area to paint; its origin is moved so that
+    // everything draws in client coordinates.
+    DibSection buffer(width, height);
+    SetViewportOrgEx(buffer.Dc(), -area.left, -area.top, nullptr);
+    PaintBackground(buffer.Dc());
+    PaintHandler(buffer.Dc());
+    SetViewportOrgEx(buffer.Dc(), 0, 0, nullptr);
+    BitBlt(dc, area.left, area.top, width, height, buffer.Dc(), 0, 0, SRCCOPY);
+}
+
 void TWinControl::PaintControls(HDC dc) {
     for (TControl* control : controls_) {
         if (control->IsWindowed() || !control->Visible()) continue;
@@ -222,19 +248,20 @@ void TWinControl::WndProc(TMessage& message) {
             } else {
                 PAINTSTRUCT paint;
                 HDC dc = BeginPaint(handle_, &paint);
-                PaintHandler(dc);
+                if (PaintsBuffered())
+                    PaintBuffered(dc, paint.rcPaint);
+                else
+                    PaintHandler(dc);
                 EndPaint(handle_, &paint);
             }
             message.Result = 0;
             return;
         }
-        case WM_ERASEBKGND: {
-            GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(color_)));
-            const RECT client = ClientRect();
-            FillRect(reinterpret_cast<HDC>(message.WParam), &client, brush.Get());
+        case WM_ERASEBKGND:
+            // Double buffered: the background is part of the one copy.
+            if (!PaintsBuffered()) PaintBackground(reinterpret_cast<HDC>(message.WParam));
             message.Result = 1;
             return;
-        }
         case WM_CAPTURECHANGED:
             captureControl_ = nullptr;
             break;
@@ -266,9 +293,7 @@ LRESULT TWinControl::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         const bool mine = current == this || (current && current->Parent() == this && !current->IsWindowed());
         if (mine && WindowFromPoint(cursor) != handle_) SetMouseControl(nullptr);
     }
-    TMessage message{msg, wParam, lParam, 0};
-    WndProc(message);
-    return message.Result;
+    return Perform(msg, wParam, lParam);
 }
 
 LRESULT CALLBACK TWinControl::WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

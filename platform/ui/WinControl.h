@@ -10,6 +10,12 @@
 // WM_PAINT with a device context in wParam and WM_ERASEBKGND paint into that
 // context, so a child can ask its parent to render the part under it.
 //
+// Double buffering: WM_PAINT renders background, PaintWindow and the graphic
+// children into an off-screen bitmap and copies it to the window in one piece;
+// WM_ERASEBKGND then leaves the window alone.
+//
+// Realign lays the children out again (AlignControls; the base does nothing).
+//
 // TCustomControl: a windowed control with its own Canvas and a Paint method.
 #include <vector>
 
@@ -43,6 +49,11 @@ public:
     void Repaint() override;
     void Update();  // paints pending invalid areas now
 
+    bool DoubleBuffered() const { return doubleBuffered_; }
+    void SetDoubleBuffered(bool doubleBuffered);
+
+    void Realign() { AlignControls(); }
+
 protected:
     friend class TControl;
 
@@ -57,10 +68,21 @@ protected:
     virtual HWND ParentWindow() const;
     void CreateHandle();
     void DestroyHandle();
+    // Called by DestroyHandle while the window and its children still exist.
+    virtual void DestroyingHandle() {}
 
+    // Whether WM_PAINT goes through the off-screen bitmap: DoubleBuffered,
+    // unless a kind of control follows another's setting.
+    virtual bool PaintsBuffered() const { return doubleBuffered_; }
+    // Lays out the children; called by Realign.
+    virtual void AlignControls() {}
+    // Fills the client area behind everything (WM_ERASEBKGND, or the
+    // off-screen bitmap when double buffered); the base uses Color.
+    virtual void PaintBackground(HDC dc);
     // Content of the window itself, under the graphic children.
     virtual void PaintWindow(HDC dc);
     void PaintHandler(HDC dc);
+    void PaintBuffered(HDC dc, const RECT& area);
     void PaintControls(HDC dc);
 
 private:
@@ -76,6 +98,7 @@ private:
     TControl* captureControl_ = nullptr;
     TColor color_ = clBtnFace;
     bool trackingLeave_ = false;
+    bool doubleBuffered_ = false;
 };
 
 class TCustomControl : public TWinControl {

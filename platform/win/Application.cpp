@@ -23,7 +23,8 @@ void TApplication::Initialize() {
 bool TApplication::HandleMessage(MSG& message) {
     if (message.message == WM_QUIT) {
         terminated_ = true;
-        exitCode_ = static_cast<int>(message.wParam);
+        // A failure status set before the quit request is kept.
+        if (exitCode_ == 0) exitCode_ = static_cast<int>(message.wParam);
         return false;
     }
     TranslateMessage(&message);

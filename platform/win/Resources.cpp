@@ -1,0 +1,17 @@
+#include "platform/win/Resources.h"
+
+#include <windows.h>
+
+namespace vx::win {
+
+std::string_view ResourceData(const wchar_t* name) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    if (!resource) return {};
+    HGLOBAL loaded = LoadResource(module, resource);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    return data ? std::string_view(static_cast<const char*>(data), SizeofResource(module, resource))
+                : std::string_view{};
+}
+
+}  // namespace vx::win

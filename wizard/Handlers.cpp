@@ -1,0 +1,58 @@
+// What the wizard's buttons do: navigation, the folder rules, install,
+// cancel and close, and starting the installed program.
+#include "platform/win/Files.h"
+#include "platform/win/WindowChrome.h"
+#include "startup/uComm.h"
+#include "wizard/PathRules.h"
+#include "wizard/uMain.h"
+
+using namespace vx::win;
+
+namespace {
+constexpr int kOptionsPage = 1, kProgressPage = 2;
+constexpr char kBadFolder[] = "安装路径错误，请选择！";
+constexpr char kNoticeCaption[] = "提示信息";
+}  // namespace
+
+std::string BrowseForFolder(const std::string& title, HWND owner) { return BrowseForFolderDialog(owner, title); }
+
+void TMain_Frm::VxWinButton9Click(TObject*) {
+    PageControl1->SetActivePageIndex(kProgressPage);
+    Application().ProcessMessages();
+    RunInstall();
+}
+
+void TMain_Frm::VxWinButton7Click(TObject*) { PageControl1->SetActivePageIndex(kOptionsPage); }
+
+void TMain_Frm::VxWinButton1Click(TObject*) {
+    Cancelled = true;
+    Close();
+}
+
+void TMain_Frm::VxButton3Click(TObject*) {
+    Cancelled = true;
+    Close();
+}
+
+void TMain_Frm::VxButton1Click(TObject*) {
+    const std::string folder = BrowseForFolder("", Handle());
+    if (!folder.empty()) SetupPath_edt->SetText(folder);
+}
+
+void TMain_Frm::VxButton2Click(TObject*) {
+    const auto folder = vx::InstallFolderFor(SetupPath_edt->Text());
+    if (folder) ForceDirectories(*folder);
+    if (!folder || !DirectoryExists(*folder)) {
+        ShowMessageBox(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    SetupPath_edt->SetText(*folder);
+    PageControl1->SetActivePageIndex(kProgressPage);
+    Application().ProcessMessages();
+    RunInstall();
+}
+
+void TMain_Frm::VxButton4Click(TObject*) {
+    StartInstalledProgram(MainProgramPath(), "");
+    Close();
+}
