@@ -23,9 +23,24 @@ bool IsKeptSettingsFile(const std::string& name) {
     return upper == "CONFIG.INI" || upper == "LOGIN.INI";
 }
 
-void WriteEntry(const std::string& path, const vx::ManifestEntry& entry, const std::uint8_t* payload) {
+// Creates the folders of each entry's path; remembers the last one so files
+// of the same folder do not ask the file system again.
+class FolderMaker {
+public:
+    void Make(const std::string& folder) {
+        if (folder == last_) return;
+        ForceDirectories(folder);
+        last_ = folder;
+    }
+
+private:
+    std::string last_;
+};
+
+void WriteEntry(const std::string& path, const vx::ManifestEntry& entry, const std::uint8_t* payload,
+                FolderMaker& folders) {
     if (!entry.stamp) throw FileWriteError("the manifest line of " + entry.name + " has no time stamp");
-    ForceDirectories(ExtractFilePath(path));
+    folders.Make(ExtractFilePath(path));
     FileWriter file(path);
     file.Write(payload + entry.offset, entry.size);
     file.SetLastWriteTime(*entry.stamp);
@@ -56,6 +71,7 @@ void TMain_Frm::ExtractPackage() {
     DecompressPayload(reader, contents);
 
     std::string log;
+    FolderMaker folders;
     std::string folder = SetupPath_edt->Text();
     const std::size_t count = contents.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -65,12 +81,13 @@ void TMain_Frm::ExtractPackage() {
         Application().ProcessMessages();
 
         folder = SetupPath_edt->Text();
-        if (!ForceDirectories(folder) && folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
+        if (folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
+        ForceDirectories(folder);
         log += entry.name + "\r\n";
         const std::string path = folder + "\\" + entry.name;
         if (IsKeptSettingsFile(entry.name) && FileExists(path)) continue;
         try {
-            WriteEntry(path, entry, contents.payload.data());
+            WriteEntry(path, entry, contents.payload.data(), folders);
         } catch (const std::exception&) {
             // Reported, then the next entry: it starts at its own offset.
             const std::string message = path + kWriteFailed;

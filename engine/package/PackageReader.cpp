@@ -58,7 +58,8 @@ PackageContents PackageReader::ReadManifest() {
 void PackageReader::InflatePayload(PackageContents& contents, const InflateProgress& progress) {
     const auto& location = contents.location;
     const std::uint32_t size = ReadPayloadSize(source_, location);
-    contents.payload.assign(size, 0);
+    contents.payload.clear();
+    contents.payload.resize(size);
 
     Inflater inflater;
     std::vector<unsigned char> input(kChunk);

@@ -3,6 +3,8 @@
 // the payload inflated into one buffer.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,30 @@
 
 namespace vx {
 
+// A byte vector whose growth leaves new bytes uninitialised: the payload is
+// filled by inflating, so zeroing it first would only cost a pass over memory.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PayloadBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 struct PackageContents {
     PackageLocation location;
     std::vector<std::string> manifestLines;  // exactly as the manifest holds them
     std::vector<ManifestEntry> entries;
-    std::vector<std::uint8_t> payload;       // U bytes, entries end to end
+    PayloadBuffer payload;                   // U bytes, entries end to end
 };
 
 // Called between chunks while the payload inflates, so a user interface can

@@ -62,7 +62,7 @@ void CheckTarget(const fs::path& folder, bool force) {
         throw CommandFailed(Display(folder) + ": the folder is not empty; use --force to write into it");
 }
 
-void WriteEntry(const fs::path& path, const ManifestEntry& entry, const std::vector<std::uint8_t>& payload) {
+void WriteEntry(const fs::path& path, const ManifestEntry& entry, const PayloadBuffer& payload) {
     fs::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(payload.data() + entry.offset), entry.size);

@@ -182,8 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamageCase{"truncated_download",
                    [](const fs::path& setup) {
+                       // Two thirds of the package arrived.
                        const std::string bytes = ReadBytes(setup);
-                       WriteBytes(setup, bytes.substr(0, bytes.size() * 2 / 3));
+                       const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+                       WriteBytes(setup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
                    },
                    2},
         DamageCase{"corrupted_stream",
