@@ -3,8 +3,10 @@
 # and installs it under Wine, then shows what the install did.
 #
 #   scripts/demo.sh            unattended install (package marker YXZQAZFS:2)
-#   scripts/demo.sh wizard     the wizard window (on $DISPLAY, or on a private
-#                              Xvfb display with screenshots in build/demo/)
+#   scripts/demo.sh wizard     the wizard: on your $DISPLAY to click through
+#                              yourself, or, without a display, clicked through
+#                              on a private Xvfb display with a screenshot of
+#                              each page saved in build/demo/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-unattended}
@@ -16,7 +18,7 @@ rm -rf "$demo"
 mkdir -p "$demo/product/data/maps" "$demo/product/docs"
 cp dist/product/*.exe "$demo/product/"
 printf '[zqwebuserInfo]\r\nareaID=0\r\n[client]\r\nlanguage=zh-CN\r\n' > "$demo/product/config.ini"
-head -c 300000 /dev/urandom > "$demo/product/data/maps/world.map"
+head -c 40000000 /dev/urandom > "$demo/product/data/maps/world.map"
 printf 'VEvored sample data\r\n' > "$demo/product/docs/readme.txt"
 
 setup=$demo/Setup-9_1001.exe
@@ -26,23 +28,42 @@ case $mode in
 esac
 dist/setup-package list "$setup"
 
+own_display=0
 if [ -z "${DISPLAY:-}" ]; then
+  own_display=1
   export DISPLAY=:$((150 + RANDOM % 50))
   Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
   trap 'kill $! 2>/dev/null || true' EXIT
   sleep 1
 fi
 
-export VX_WINE_ROOT=$demo/wine VX_KEEP_PREFIX=1
+# Clicks through the wizard on the private display (the window is centred on
+# the 1280 x 800 screen: its client area starts at 344, 204) and saves a
+# screenshot of each page.
+click_through() {
+  local x0=344 y0=204
+  shot() { import -window root -crop 591x391+$x0+$y0 "$demo/page-$1.png" 2>/dev/null; }
+  click() { xdotool mousemove $((x0 + $1 - 10)) $((y0 + $2)) sleep 0.2 mousemove $((x0 + $1)) $((y0 + $2)) \
+            sleep 0.2 click 1; }
+  xdotool search --sync --onlyvisible --name VEvored >/dev/null; sleep 1.5; shot 1-welcome
+  click 476 178; sleep 1; shot 2-options      # custom
+  click 294 332; sleep 0.4; shot 3-progress   # install
+  sleep 8; shot 4-finish
+  click 294 332                               # start the program, which ends the wizard
+}
+
+# The Wine template prefix is kept between demos (it takes a while to make).
+export VX_WINE_ROOT=$PWD/build/demo-wine VX_KEEP_PREFIX=1
+rm -rf "$VX_WINE_ROOT/runs"
 echo "Running the setup program under Wine ..."
 set +e
-if [ "$mode" = wizard ]; then
-  ( sleep 8; import -window root "$demo/wizard.png" 2>/dev/null ) &
+if [ "$mode" = wizard ] && [ "$own_display" = 1 ]; then
+  click_through &
 fi
 cmake/wine-run.sh "$setup"
 rc=$?
 set -e
-prefix=$(ls -d "$demo"/wine/runs/prefix.* | head -n 1)
+prefix=$(ls -d "$VX_WINE_ROOT"/runs/prefix.* | head -n 1)
 program_files="$prefix/drive_c/Program Files/ZORozizir"
 
 echo
@@ -56,5 +77,5 @@ awk '/^\[/ { show = /Wow6432Node\\\\(ZORozizir|Microsoft\\\\Windows\\\\CurrentVe
      show && /^(\[|")/ { print "  " $0 }' "$prefix/system.reg"
 echo "== Programs started by the setup program:"
 sed 's/^/  /' "$prefix/drive_c/ProgramData/VEvoredStandIns/launches.log" 2>/dev/null || echo "  (none)"
-[ -f "$demo/wizard.png" ] && echo "Screenshot: $demo/wizard.png"
+ls "$demo"/page-*.png 2>/dev/null | sed 's/^/Screenshot: /' || true
 echo "The Wine prefix of this demo stays in $prefix"
