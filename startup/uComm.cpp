@@ -31,10 +31,15 @@ void CheckPackageLayout() {
     vx::PackageReader(setupFile).ReadManifest();
 }
 
+namespace {
+std::string VersionText(const std::optional<FileVersion>& version) {
+    return version ? vx::FormatVersionText(version->ms, version->ls) : "0";
+}
+}  // namespace
+
 std::string GetFileVersionText(const std::string& path) {
     if (!FileExists(path)) return "0";
-    const auto version = ReadFileVersion(path);
-    return version ? vx::FormatVersionText(version->ms, version->ls) : "0";
+    return VersionText(ReadFileVersion(path));
 }
 
 bool IsInstalledUpToDate() {
@@ -47,7 +52,9 @@ bool IsInstalledUpToDate() {
         installed = registry.ReadString("path") + kMainProgram;
     }
     if (!FileExists(installed)) return false;
-    const std::string mine = GetFileVersionText(ExeName());
+    // Read through the wide path: the setup program may lie in a folder whose
+    // name code page 936 cannot write.
+    const std::string mine = VersionText(ReadFileVersion(FileSource::OwnPath()));
     const std::string theirs = GetFileVersionText(installed);
     if (vx::CompareVersionText(theirs, mine) >= 0) return true;
     OverwriteInstall = true;

@@ -51,9 +51,11 @@ private:
 
 }  // namespace
 
-std::optional<FileVersion> ReadFileVersion(const std::string& path) {
+std::optional<FileVersion> ReadFileVersion(const std::wstring& path) {
     static const VersionLibrary library;
-    return library.Read(Cp936ToWide(path));
+    return library.Read(path);
 }
+
+std::optional<FileVersion> ReadFileVersion(const std::string& path) { return ReadFileVersion(Cp936ToWide(path)); }
 
 }  // namespace vx::win

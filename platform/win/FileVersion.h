@@ -14,5 +14,6 @@ struct FileVersion {
 // file has none. The version functions are loaded from the system folder
 // only, never from beside the setup program.
 std::optional<FileVersion> ReadFileVersion(const std::string& path);
+std::optional<FileVersion> ReadFileVersion(const std::wstring& path);
 
 }  // namespace vx::win
