@@ -42,14 +42,14 @@ cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
 # parallel with other tests.
 xvfb_pid=
 if [ "${VX_OWN_DISPLAY:-0}" = 1 ]; then
-  for n in $(seq 200 299); do
-    if [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      kill -0 "$xvfb_pid" 2>/dev/null && { export DISPLAY=":$n"; break; }
-    fi
-  done
+  # Xvfb picks a free display number itself and reports it (-displayfd), so
+  # runs started at the same moment can never share one.
+  display_file=$prefix.display
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(tr -dc 0-9 <"$display_file")"
+  rm -f "$display_file"
 fi
 
 export WINEPREFIX=$prefix

@@ -8,15 +8,6 @@
 
 namespace vx::test {
 
-namespace {
-
-std::wstring Environment(const wchar_t* name) {
-    wchar_t buffer[4096];
-    const DWORD length = GetEnvironmentVariableW(name, buffer, 4096);
-    if (length == 0 || length >= 4096) throw std::runtime_error("environment variable missing");
-    return std::wstring(buffer, length);
-}
-
 std::wstring WindowText(HWND window) {
     wchar_t text[2048] = {};
     GetWindowTextW(window, text, 2048);
@@ -27,6 +18,15 @@ std::wstring ClassName(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     return name;
+}
+
+namespace {
+
+std::wstring Environment(const wchar_t* name) {
+    wchar_t buffer[4096];
+    const DWORD length = GetEnvironmentVariableW(name, buffer, 4096);
+    if (length == 0 || length >= 4096) throw std::runtime_error("environment variable missing");
+    return std::wstring(buffer, length);
 }
 
 struct WindowScan {
@@ -137,8 +137,9 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
         for (HWND dialog : scan.dialogs) {
             if (std::find(answered.begin(), answered.end(), dialog) != answered.end()) continue;
             answered.push_back(dialog);
-            result.dialogs.push_back({WindowText(dialog), WindowText(GetDlgItem(dialog, 0xFFFF))});
-            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            const Dialog seen{WindowText(dialog), WindowText(GetDlgItem(dialog, 0xFFFF))};
+            result.dialogs.push_back(seen);
+            if (!options.onDialog || !options.onDialog(dialog, seen)) PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         }
         if (scan.mainWindow) {
             result.mainWindowShown = true;

@@ -55,6 +55,10 @@ struct RunOptions {
     // Called while the program runs, with its main window once it is visible;
     // return true once done with it.
     std::function<bool(HWND)> onMainWindow;
+    // Called once for each new dialog (class #32770) of the program; return
+    // true when the test has dealt with it. Otherwise (and without a hook) the
+    // dialog is answered with OK. Every dialog is recorded either way.
+    std::function<bool(HWND dialog, const Dialog& seen)> onDialog;
 };
 
 RunResult RunSetup(const fs::path& setup, const RunOptions& options = {});
@@ -93,5 +97,41 @@ public:
 private:
     PROCESS_INFORMATION info_{};
 };
+
+// Window texts and classes, and the first descendant of a class.
+std::wstring WindowText(HWND window);
+std::wstring ClassName(HWND window);
+HWND FindDescendant(HWND parent, const std::wstring& className);
+// The visible dialogs (class #32770) of a process.
+std::vector<HWND> ProcessDialogs(DWORD processId);
+
+// Waits until `done` holds, checking every 50 ms; false on timeout.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+
+// Real input, as a person gives it: the cursor goes to a neighbouring point
+// first, then onto the target (client coordinates of `window`).
+void MoveMouse(HWND window, int x, int y);
+void MouseDown();
+void MouseUp();
+void ClickAt(HWND window, int x, int y);
+void PressKey(WORD virtualKey);
+void PressKeyWith(WORD modifier, WORD virtualKey);  // e.g. VK_CONTROL + 'A'
+void TypeText(const std::wstring& text);  // unicode key events
+
+// Pixels as 0x00RRGGBB, row by row from the top.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+// What the screen shows in a rectangle (screen coordinates), or in the
+// window's client area: other windows, the desktop and regions included.
+Pixels CaptureScreen(const RECT& area);
+Pixels CaptureClient(HWND window);
+// A PNG file decoded (pixels blended over black), and one written.
+Pixels LoadPng(const fs::path& file);
+void SavePng(const Pixels& pixels, const fs::path& file);
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance);
 
 }  // namespace vx::test

@@ -1,0 +1,248 @@
+// Real mouse and keyboard input for another process's windows, reading back
+// what the screen shows, and PNG files for pictures and screenshots.
+#include <wincodec.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "WinTestSupport.h"
+
+namespace vx::test {
+
+namespace {
+
+// A COM interface pointer released when it goes.
+template <typename Interface>
+class Com {
+public:
+    Com() = default;
+    ~Com() {
+        if (pointer_) pointer_->Release();
+    }
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    Interface* operator->() const { return pointer_; }
+    Interface* Get() const { return pointer_; }
+    Interface** Put() { return &pointer_; }
+    void** PutVoid() { return reinterpret_cast<void**>(&pointer_); }
+
+private:
+    Interface* pointer_ = nullptr;
+};
+
+void Check(HRESULT result, const char* what) {
+    if (FAILED(result)) throw std::runtime_error(std::string("imaging failed: ") + what);
+}
+
+// The input reaches the other program through the window system: give it a
+// moment to be delivered and handled.
+void Settle() { Sleep(80); }
+
+DWORD g_lastPress = 0;
+
+void SendMouse(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+    Settle();
+}
+
+INPUT KeyInput(WORD virtualKey, wchar_t character, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = character ? 0 : virtualKey;
+    input.ki.wScan = character;
+    input.ki.dwFlags = (character ? KEYEVENTF_UNICODE : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+void SendKeys(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Settle();
+}
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM context) {
+    auto* scan = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == scan->first && IsWindowVisible(window) && ClassName(window) == L"#32770")
+        scan->second.push_back(window);
+    return TRUE;
+}
+
+struct DescendantSearch {
+    std::wstring className;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchDescendant(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<DescendantSearch*>(context);
+    if (ClassName(window) != search->className) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindDescendant(HWND parent, const std::wstring& className) {
+    DescendantSearch search{className};
+    EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> ProcessDialogs(DWORD processId) {
+    std::pair<DWORD, std::vector<HWND>> scan{processId, {}};
+    EnumWindows(&CollectDialog, reinterpret_cast<LPARAM>(&scan));
+    return scan.second;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() > deadline) return false;
+        Sleep(50);
+    }
+}
+
+void MoveMouse(HWND window, int x, int y) {
+    POINT target{x, y};
+    ClientToScreen(window, &target);
+    SetCursorPos(target.x - 6, target.y - 3);
+    Settle();
+    SetCursorPos(target.x, target.y);
+    Settle();
+}
+
+void MouseDown() {
+    // A press soon after the last one would pair with it as a double click.
+    const DWORD needed = GetDoubleClickTime() + 50, since = GetTickCount() - g_lastPress;
+    if (g_lastPress && since < needed) Sleep(needed - since);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    g_lastPress = GetTickCount();
+}
+
+void MouseUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
+
+void ClickAt(HWND window, int x, int y) {
+    MoveMouse(window, x, y);
+    MouseDown();
+    MouseUp();
+}
+
+void PressKey(WORD virtualKey) { SendKeys({KeyInput(virtualKey, 0, false), KeyInput(virtualKey, 0, true)}); }
+
+void PressKeyWith(WORD modifier, WORD virtualKey) {
+    SendKeys({KeyInput(modifier, 0, false), KeyInput(virtualKey, 0, false), KeyInput(virtualKey, 0, true),
+              KeyInput(modifier, 0, true)});
+}
+
+void TypeText(const std::wstring& text) {
+    for (wchar_t character : text) SendKeys({KeyInput(0, character, false), KeyInput(0, character, true)});
+}
+
+Pixels CaptureScreen(const RECT& area) {
+    Pixels pixels;
+    pixels.width = area.right - area.left;
+    pixels.height = area.bottom - area.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (memory && bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* words = static_cast<const std::uint32_t*>(bits);
+        pixels.rgb.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
+        for (std::uint32_t& pixel : pixels.rgb) pixel &= 0x00FFFFFF;
+        SelectObject(memory, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (pixels.rgb.empty()) throw std::runtime_error("cannot capture the screen");
+    return pixels;
+}
+
+Pixels CaptureClient(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return CaptureScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+}
+
+Pixels LoadPng(const fs::path& file) {
+    Com<IWICImagingFactory> factory;
+    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                           factory.PutVoid()),
+          "factory");
+    Com<IWICBitmapDecoder> decoder;
+    Check(factory->CreateDecoderFromFilename(file.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                             decoder.Put()),
+          "open");
+    Com<IWICBitmapFrameDecode> frame;
+    Check(decoder->GetFrame(0, frame.Put()), "frame");
+    Com<IWICFormatConverter> converter;
+    Check(factory->CreateFormatConverter(converter.Put()), "converter");
+    Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+                                WICBitmapPaletteTypeCustom),
+          "convert");
+    UINT width = 0, height = 0;
+    Check(converter->GetSize(&width, &height), "size");
+    Pixels pixels;
+    pixels.width = static_cast<int>(width);
+    pixels.height = static_cast<int>(height);
+    pixels.rgb.resize(static_cast<std::size_t>(width) * height);
+    Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.rgb.size() * 4),
+                                reinterpret_cast<BYTE*>(pixels.rgb.data())),
+          "pixels");
+    for (std::uint32_t& pixel : pixels.rgb) pixel &= 0x00FFFFFF;
+    return pixels;
+}
+
+void SavePng(const Pixels& pixels, const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    Com<IWICImagingFactory> factory;
+    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                           factory.PutVoid()),
+          "factory");
+    Com<IWICStream> stream;
+    Check(factory->CreateStream(stream.Put()), "stream");
+    Check(stream->InitializeFromFilename(file.c_str(), GENERIC_WRITE), "file");
+    Com<IWICBitmapEncoder> encoder;
+    Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Put()), "encoder");
+    Check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "initialise");
+    Com<IWICBitmapFrameEncode> frame;
+    Check(encoder->CreateNewFrame(frame.Put(), nullptr), "new frame");
+    Check(frame->Initialize(nullptr), "frame");
+    Check(frame->SetSize(pixels.width, pixels.height), "size");
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    Check(frame->SetPixelFormat(&format), "format");
+    if (format != GUID_WICPixelFormat32bppBGRA) throw std::runtime_error("PNG encoder refuses 32-bit BGRA");
+    std::vector<std::uint32_t> rows = pixels.rgb;
+    for (std::uint32_t& pixel : rows) pixel |= 0xFF000000;  // opaque
+    Check(frame->WritePixels(pixels.height, pixels.width * 4, static_cast<UINT>(rows.size() * 4),
+                             reinterpret_cast<BYTE*>(rows.data())),
+          "write");
+    Check(frame->Commit(), "commit frame");
+    Check(encoder->Commit(), "commit");
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+}  // namespace vx::test

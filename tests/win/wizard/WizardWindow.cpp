@@ -1,0 +1,193 @@
+#include "WizardWindow.h"
+
+#include <array>
+#include <cstdio>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace wizard {
+
+using namespace vx::test;
+
+namespace {
+
+constexpr int kPageLeft = -2;  // the page's origin in the client area
+constexpr int kTolerance = 24;  // scaling and blending leave small differences
+constexpr Place kWelcomeLabel{133, 167, 236, 25};
+constexpr Place kProgressBar{31, 194, 518, 20};
+
+const std::array<Page, 4> kPages{Page::Welcome, Page::Options, Page::Progress, Page::Finish};
+
+// The background pictures of the pages, as the build's artwork holds them.
+const Pixels& Picture(Page page) {
+    static std::map<Page, Pixels> pictures;
+    auto found = pictures.find(page);
+    if (found != pictures.end()) return found->second;
+    static const wchar_t* const names[] = {L"bg_welcome.png", L"bg_options.png", L"bg_progress.png",
+                                           L"bg_finish.png"};
+    const path file = (path(VX_ART_WINE) / names[static_cast<int>(page)]).make_preferred();
+    return pictures.emplace(page, LoadPng(file)).first->second;
+}
+
+bool Covered(int clientX, int clientY) {
+    // Every control of every page, with a margin for hover borders.
+    static constexpr Place controls[] = {kMainButton,    kCustomButton,  kBrowseButton,  kPathEdit,
+                                         kDesktopBox,    kQuickLaunchBox, kAutoStartBox, kCloseButton,
+                                         kWelcomeLabel,  kProgressBar};
+    const int x = clientX - kPageLeft, y = clientY;
+    for (const Place& place : controls)
+        if (x >= place.left - 4 && x < place.left + place.width + 4 && y >= place.top - 4 &&
+            y < place.top + place.height + 4)
+            return true;
+    return false;
+}
+
+// The uncovered points where the page pictures differ from one another:
+// where the pages can be told apart.
+const std::vector<POINT>& TellingPoints(int width, int height) {
+    static std::vector<POINT> points;
+    if (!points.empty()) return points;
+    for (int y = 2; y < height - 2; y += 3)
+        for (int x = 2; x < width - 2; x += 3) {
+            if (Covered(x, y)) continue;
+            const int px = x - kPageLeft - 2;
+            bool differ = false;
+            for (Page a : kPages)
+                for (Page b : kPages)
+                    differ = differ || !Near(Picture(a).At(px, y), Picture(b).At(px, y), kTolerance);
+            if (differ) points.push_back({x, y});
+        }
+    return points;
+}
+
+// Share of the telling points where the screen shows `page`'s picture, which
+// lies at page position (2, 0).
+double Match(const Pixels& shot, Page page) {
+    const Pixels& picture = Picture(page);
+    const auto& points = TellingPoints(shot.width, shot.height);
+    int matches = 0;
+    for (POINT point : points)
+        if (Near(shot.At(point.x, point.y), picture.At(point.x - kPageLeft - 2, point.y), kTolerance)) ++matches;
+    return points.empty() ? 0 : static_cast<double>(matches) / points.size();
+}
+
+}  // namespace
+
+POINT ToClient(int pageX, int pageY) { return {pageX + kPageLeft, pageY}; }
+
+POINT Centre(const Place& place) { return ToClient(place.left + place.width / 2, place.top + place.height / 2); }
+
+POINT CheckMark(const Place& box) { return ToClient(box.left + 9, box.top + 3 + 10); }
+
+void Click(HWND window, POINT client) { ClickAt(window, client.x, client.y); }
+
+void Click(HWND window, const Place& place) {
+    // The close buttons reach past the window's right edge: aim at their
+    // visible part.
+    POINT target = Centre(place);
+    RECT client{};
+    GetClientRect(window, &client);
+    if (target.x >= client.right - 2) target.x = client.right - 12;
+    Click(window, target);
+}
+
+const char* PageName(Page page) {
+    static const char* const names[] = {"welcome", "options", "progress", "finish", "unknown"};
+    return names[static_cast<int>(page)];
+}
+
+Page ShownPage(HWND window) {
+    const Pixels shot = CaptureClient(window);
+    Page best = Page::Unknown;
+    double bestMatch = 0.9;  // leaves room for the odd blended pixel
+    for (Page page : kPages) {
+        const double match = Match(shot, page);
+        if (match > bestMatch) best = page, bestMatch = match;
+    }
+    return best;
+}
+
+bool WaitForPage(HWND window, Page page, DWORD timeoutMs) {
+    return WaitUntil([&] { return ShownPage(window) == page; }, timeoutMs);
+}
+
+bool TopRowsShowPicture(HWND window, Page page) {
+    const Pixels shot = CaptureClient(window);
+    const Pixels& picture = Picture(page);
+    // Below the rounded corners, left of the close button, every pixel.
+    for (int y = 3; y < 26; ++y)
+        for (int x = 3; x < 540; ++x)
+            if (!Near(shot.At(x, y), picture.At(x - kPageLeft - 2, y), kTolerance)) return false;
+    return true;
+}
+
+HWND PathEditWindow(HWND window) { return FindDescendant(window, L"Edit"); }
+
+std::wstring PathText(HWND window) {
+    // The EDIT window keeps its text itself: ask it (GetWindowText would give
+    // another process only the window's creation text).
+    wchar_t text[1024] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(PathEditWindow(window), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        5000, &length);
+    return std::wstring(text, length);
+}
+
+void TypePath(HWND window, const std::wstring& text) {
+    Click(window, ToClient(kPathEdit.left + 300, kPathEdit.top + 12));  // after the text: no word selected
+    // Select everything and type over it; the box takes keyboard input only.
+    PressKey(VK_END);
+    PressKeyWith(VK_SHIFT, VK_HOME);
+    PressKey(VK_DELETE);
+    TypeText(text);
+}
+
+HWND WaitForDialog(HWND window, DWORD timeoutMs) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HWND dialog = nullptr;
+    WaitUntil(
+        [&] {
+            const auto dialogs = ProcessDialogs(processId);
+            dialog = dialogs.empty() ? nullptr : dialogs.front();
+            return dialog != nullptr;
+        },
+        timeoutMs);
+    return dialog;
+}
+
+std::optional<Dialog> AnswerMessageBox(HWND window, DWORD timeoutMs) {
+    HWND box = WaitForDialog(window, timeoutMs);
+    if (!box) return std::nullopt;
+    Sleep(200);  // let it finish laying out its texts
+    Dialog seen{WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))};
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+    return seen;
+}
+
+void SaveScreenshot(HWND window, const std::wstring& name) {
+    SavePng(CaptureClient(window), (path(VX_SCREENSHOTS_WINE) / name).make_preferred());
+}
+
+}  // namespace wizard
+
+namespace wizard {
+
+void MakeWizardSetup(const std::vector<vx::PackageInput>& files) { MakeSetup(kSetup, files, {'1', "t01:9"}); }
+
+RunResult RunWizard(const std::function<void(HWND)>& script, RunOptions options) {
+    wchar_t display[64] = {};
+    GetEnvironmentVariableW(L"DISPLAY", display, 64);
+    std::printf("X display of this run: %ls\n", display);
+    options.onMainWindow = [&script](HWND window) {
+        script(window);
+        // A script stopped by a failed assertion leaves the program open.
+        if (testing::Test::HasFatalFailure()) PostMessageW(window, WM_CLOSE, 0, 0);
+        return true;
+    };
+    return RunSetup(kSetup, options);
+}
+
+}  // namespace wizard
