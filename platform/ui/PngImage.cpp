@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/ComPtr.h"
+#include "platform/win/Handles.h"
 #include "platform/ui/GdiObjects.h"
 
 namespace {
@@ -112,22 +112,22 @@ void TPNGObject::Resize(int width, int height) {
 
 void TPNGObject::LoadFromMemory(const void* data, std::size_t size) {
     ComScope com;
-    vx::ui::ComPtr<IWICImagingFactory> factory;
+    vx::win::ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           reinterpret_cast<void**>(factory.Put())),
+                           reinterpret_cast<void**>(factory.put())),
           "imaging factory");
-    vx::ui::ComPtr<IWICStream> stream;
-    Check(factory->CreateStream(stream.Put()), "stream");
+    vx::win::ComPtr<IWICStream> stream;
+    Check(factory->CreateStream(stream.put()), "stream");
     Check(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), static_cast<DWORD>(size)),
           "stream");
-    vx::ui::ComPtr<IWICBitmapDecoder> decoder;
-    Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put()),
+    vx::win::ComPtr<IWICBitmapDecoder> decoder;
+    Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put()),
           "decoder");
-    vx::ui::ComPtr<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, frame.Put()), "frame");
-    vx::ui::ComPtr<IWICFormatConverter> converter;
-    Check(factory->CreateFormatConverter(converter.Put()), "converter");
-    Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+    vx::win::ComPtr<IWICBitmapFrameDecode> frame;
+    Check(decoder->GetFrame(0, frame.put()), "frame");
+    vx::win::ComPtr<IWICFormatConverter> converter;
+    Check(factory->CreateFormatConverter(converter.put()), "converter");
+    Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                 WICBitmapPaletteTypeCustom),
           "conversion");
     UINT width = 0, height = 0;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/ui/ComPtr.h"
+#include "platform/win/Handles.h"
 
 namespace {
 void Check(HRESULT result, const char* what) {
@@ -17,17 +17,17 @@ std::vector<unsigned char> EncodePng(int width, int height, const PixelFunction&
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = pixel(x, y);
 
-    vx::ui::ComPtr<IWICImagingFactory> factory;
+    vx::win::ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           reinterpret_cast<void**>(factory.Put())),
+                           reinterpret_cast<void**>(factory.put())),
           "factory");
-    vx::ui::ComPtr<IStream> stream;
-    Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.Put()), "stream");
-    vx::ui::ComPtr<IWICBitmapEncoder> encoder;
-    Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Put()), "encoder");
-    Check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "initialise");
-    vx::ui::ComPtr<IWICBitmapFrameEncode> frame;
-    Check(encoder->CreateNewFrame(frame.Put(), nullptr), "frame");
+    vx::win::ComPtr<IStream> stream;
+    Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), "stream");
+    vx::win::ComPtr<IWICBitmapEncoder> encoder;
+    Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), "encoder");
+    Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), "initialise");
+    vx::win::ComPtr<IWICBitmapFrameEncode> frame;
+    Check(encoder->CreateNewFrame(frame.put(), nullptr), "frame");
     Check(frame->Initialize(nullptr), "frame initialise");
     Check(frame->SetSize(width, height), "size");
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
@@ -40,7 +40,7 @@ std::vector<unsigned char> EncodePng(int width, int height, const PixelFunction&
     Check(encoder->Commit(), "commit");
 
     HGLOBAL memory = nullptr;
-    Check(GetHGlobalFromStream(stream.Get(), &memory), "memory");
+    Check(GetHGlobalFromStream(stream.get(), &memory), "memory");
     STATSTG stat{};
     Check(stream->Stat(&stat, STATFLAG_NONAME), "stat");
     const auto* bytes = static_cast<const unsigned char*>(GlobalLock(memory));

@@ -6,29 +6,11 @@
 #include <stdexcept>
 
 #include "WinTestSupport.h"
+#include "platform/win/Handles.h"
 
 namespace vx::test {
 
 namespace {
-
-// A COM interface pointer released when it goes.
-template <typename Interface>
-class Com {
-public:
-    Com() = default;
-    ~Com() {
-        if (pointer_) pointer_->Release();
-    }
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    Interface* operator->() const { return pointer_; }
-    Interface* Get() const { return pointer_; }
-    Interface** Put() { return &pointer_; }
-    void** PutVoid() { return reinterpret_cast<void**>(&pointer_); }
-
-private:
-    Interface* pointer_ = nullptr;
-};
 
 void Check(HRESULT result, const char* what) {
     if (FAILED(result)) throw std::runtime_error(std::string("imaging failed: ") + what);
@@ -182,19 +164,19 @@ Pixels CaptureClient(HWND window) {
 }
 
 Pixels LoadPng(const fs::path& file) {
-    Com<IWICImagingFactory> factory;
+    vx::win::ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           factory.PutVoid()),
+                           factory.put_void()),
           "factory");
-    Com<IWICBitmapDecoder> decoder;
+    vx::win::ComPtr<IWICBitmapDecoder> decoder;
     Check(factory->CreateDecoderFromFilename(file.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                             decoder.Put()),
+                                             decoder.put()),
           "open");
-    Com<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, frame.Put()), "frame");
-    Com<IWICFormatConverter> converter;
-    Check(factory->CreateFormatConverter(converter.Put()), "converter");
-    Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+    vx::win::ComPtr<IWICBitmapFrameDecode> frame;
+    Check(decoder->GetFrame(0, frame.put()), "frame");
+    vx::win::ComPtr<IWICFormatConverter> converter;
+    Check(factory->CreateFormatConverter(converter.put()), "converter");
+    Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
                                 WICBitmapPaletteTypeCustom),
           "convert");
     UINT width = 0, height = 0;
@@ -212,18 +194,18 @@ Pixels LoadPng(const fs::path& file) {
 
 void SavePng(const Pixels& pixels, const fs::path& file) {
     fs::create_directories(file.parent_path());
-    Com<IWICImagingFactory> factory;
+    vx::win::ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           factory.PutVoid()),
+                           factory.put_void()),
           "factory");
-    Com<IWICStream> stream;
-    Check(factory->CreateStream(stream.Put()), "stream");
+    vx::win::ComPtr<IWICStream> stream;
+    Check(factory->CreateStream(stream.put()), "stream");
     Check(stream->InitializeFromFilename(file.c_str(), GENERIC_WRITE), "file");
-    Com<IWICBitmapEncoder> encoder;
-    Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Put()), "encoder");
-    Check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "initialise");
-    Com<IWICBitmapFrameEncode> frame;
-    Check(encoder->CreateNewFrame(frame.Put(), nullptr), "new frame");
+    vx::win::ComPtr<IWICBitmapEncoder> encoder;
+    Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), "encoder");
+    Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), "initialise");
+    vx::win::ComPtr<IWICBitmapFrameEncode> frame;
+    Check(encoder->CreateNewFrame(frame.put(), nullptr), "new frame");
     Check(frame->Initialize(nullptr), "frame");
     Check(frame->SetSize(pixels.width, pixels.height), "size");
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
