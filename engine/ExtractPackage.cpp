@@ -7,6 +7,7 @@
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
 #include "platform/win/Shell.h"
+#include "startup/uComm.h"
 #include "wizard/uMain.h"
 
 using namespace vx::win;
@@ -14,7 +15,6 @@ using namespace vx::win;
 namespace {
 
 constexpr char kWriteFailed[] = "覆盖失败";
-constexpr char kSystemCaption[] = "系统提示";
 constexpr char kInstallLog[] = "\\Install.log";
 
 // Existing copies of these settings files survive a reinstall.

@@ -10,7 +10,6 @@ namespace {
 constexpr char kMainProgramName[] = "VazErevor.exe";
 constexpr char kUpdaterName[] = "zqbupd.exe";
 constexpr char kTipProgram[] = "\\zqtip.exe";
-constexpr char kProductName[] = "VEvored";
 constexpr int kFinishPage = 3;
 constexpr int kUnattendedFailure = 1;
 }  // namespace

@@ -15,8 +15,6 @@ namespace {
 
 constexpr char kMutexName[] = "VEvored安装包";
 constexpr char kAlreadyRunning[] = "VEvored安装包已经运行.";
-constexpr char kSystemCaption[] = "系统提示";
-constexpr char kTitle[] = "VEvored  安装向导";
 
 enum ExitCode { kSuccess = 0, kFailed = 1, kDamaged = 2 };
 
@@ -48,7 +46,7 @@ int Run() {
         return kFailed;
     }
     Application().ShowMainForm = !IsUnattendedInstall();
-    Application().SetTitle(kTitle);
+    Application().SetTitle(kAppTitle);
     Application().CreateForm<TMain_Frm>();
     return Application().Run();
 }

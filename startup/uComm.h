@@ -10,6 +10,10 @@ extern TGameZQInfo GameInfo;
 extern bool OverwriteInstall;
 extern std::string PreviousInstallDir;  // its folder, ending in "\"
 
+// Texts shared by the start-up, the install run and the wizard.
+inline constexpr char kProductName[] = "VEvored";
+inline constexpr char kAppTitle[] = "VEvored  安装向导";
+inline constexpr char kSystemCaption[] = "系统提示";
 inline constexpr char kProductKey[] = "\\SOFTWARE\\ZORozizir";
 inline constexpr char kMainProgram[] = "\\VazErevor.exe";
 

@@ -8,7 +8,6 @@ using namespace vx::win;
 namespace {
 constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
 constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr char kProductName[] = "VEvored";
 constexpr char kPublisher[] = "Lorvane";
 }  // namespace
 

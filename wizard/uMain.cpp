@@ -1,11 +1,11 @@
 // The wizard form's layout: every control at its place with its settings.
+#include "startup/uComm.h"
 #include "wizard/uMain.h"
 
 #include "wizard/Artwork.h"
 
 namespace {
 
-constexpr char kTitle[] = "VEvored  安装向导";
 constexpr char kDefaultFolder[] = "C:\\Program Files\\ZORozizir";
 constexpr char kUiFont[] = "微软雅黑";
 constexpr TColor kTextGrey = 0x555555;
@@ -60,7 +60,7 @@ TImage* Background(TComponent* owner, TTabSheet* page, const wchar_t* picture) {
 
 TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::make_unique<vx::win::TTimer>()) {
     SetClientSize(591, 391);
-    SetCaption(kTitle);
+    SetCaption(kAppTitle);
     SetColor(clBtnFace);
     SetFont(Font(), kUiFont, 13, kTextGrey);
     Font().SetCharset(ANSI_CHARSET);
