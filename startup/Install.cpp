@@ -2,7 +2,7 @@
 // copy, then the wizard (shown) or an unattended install (hidden form).
 #include <windows.h>
 
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 #include "platform/TextCp936.h"
 #include "platform/win/Application.h"
 #include "startup/ErrorText.h"

@@ -3,20 +3,23 @@
 #include "platform/win/Files.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Shell.h"
-#include "startup/uComm.h"
 #include "system/ImageName.h"
-#include "wizard/uMain.h"
+#include "system/SystemSteps.h"
 
-using namespace vx::win;
+namespace vx {
 
-void TMain_Frm::KillProcessByName(const std::string& exeName) {
+using namespace win;
+
+void KillProcessesNamed(const std::string& exeName) {
     for (const auto& process : ListProcesses()) {
         // The setup program never stops itself, whatever it is named.
-        if (process.id != CurrentProcessId() && vx::MatchesImageName(process.imageName, exeName))
+        if (process.id != CurrentProcessId() && MatchesImageName(process.imageName, exeName))
             RequestTermination(process.id);
     }
 }
 
-void TMain_Frm::StartInstalledProgram(const std::string& file, const std::string& parameters) {
-    ShellExecuteCp936(Handle(), "Open", file, parameters, ExtractFilePath(file), SW_SHOWNORMAL);
+void StartProgram(HWND owner, const std::string& file, const std::string& parameters) {
+    ShellExecuteCp936(owner, "Open", file, parameters, ExtractFilePath(file), SW_SHOWNORMAL);
 }
+
+}  // namespace vx

@@ -1,9 +1,11 @@
 // The uninstall entry, the optional auto-start value and the product key.
 #include "platform/win/Registry.h"
 #include "startup/uComm.h"
-#include "wizard/uMain.h"
+#include "system/SystemSteps.h"
 
-using namespace vx::win;
+namespace vx {
+
+using namespace win;
 
 namespace {
 constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
@@ -11,10 +13,10 @@ constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"
 constexpr char kPublisher[] = "Lorvane";
 }  // namespace
 
-void TMain_Frm::WriteRegistryEntries() {
+void WriteRegistryEntries(const InstallHost& host) {
     try {
         TRegistry registry(HKEY_LOCAL_MACHINE);
-        const std::string folder = SetupPath_edt->Text();
+        const std::string folder = host.InstallFolder();
         const std::string uninstaller = folder + "\\UnInstall.exe";
         const std::string mainProgram = folder + kMainProgram;
         const std::string version = GetFileVersionText(mainProgram);
@@ -27,7 +29,7 @@ void TMain_Frm::WriteRegistryEntries() {
             registry.WriteString("DisplayVersion", version);
             registry.CloseKey();
         }
-        if (RzCheckBox1->Checked() && registry.OpenKey(kRunKey, true)) {
+        if (host.Chosen(InstallChoice::AutoStart) && registry.OpenKey(kRunKey, true)) {
             registry.WriteString("ZORozizir", mainProgram);
             registry.CloseKey();
         }
@@ -40,3 +42,5 @@ void TMain_Frm::WriteRegistryEntries() {
         // The registry step never stops an install.
     }
 }
+
+}  // namespace vx

@@ -5,9 +5,11 @@
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
 #include "startup/uComm.h"
-#include "wizard/uMain.h"
+#include "system/SystemSteps.h"
 
-using namespace vx::win;
+namespace vx {
+
+using namespace win;
 
 namespace {
 
@@ -34,11 +36,11 @@ std::string ProgramsFolder() {
     return folder;
 }
 
+std::string MainProgramPath(const InstallHost& host) { return host.InstallFolder() + kMainProgram; }
+
 }  // namespace
 
-std::string TMain_Frm::MainProgramPath() const { return SetupPath_edt->Text() + kMainProgram; }
-
-void TMain_Frm::GetProgramGroupFolder(std::string& folder) {
+void GetProgramGroupFolder(std::string& folder) {
     const std::string programs = ProgramsFolder();
     // Without a Programs folder the group would land at the root of a drive:
     // leave the output unchanged instead.
@@ -48,8 +50,8 @@ void TMain_Frm::GetProgramGroupFolder(std::string& folder) {
     if (DirectoryExists(group)) folder = group;
 }
 
-void TMain_Frm::CreateDesktopShortcut() {
-    ShellLinkFile link = LinkTo(MainProgramPath());
+void CreateDesktopShortcut(const InstallHost& host) {
+    ShellLinkFile link = LinkTo(MainProgramPath(host));
     const auto desktop = SpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
     if (!desktop) return;
     const std::string file = *desktop + kLinkName;
@@ -57,23 +59,23 @@ void TMain_Frm::CreateDesktopShortcut() {
     link.Save(file);
 }
 
-void TMain_Frm::CreateStartMenuShortcut() {
-    ShellLinkFile link = LinkTo(MainProgramPath());
+void CreateStartMenuShortcut(const InstallHost& host) {
+    ShellLinkFile link = LinkTo(MainProgramPath(host));
     std::string group;
     GetProgramGroupFolder(group);
     if (!group.empty()) link.Save(group + kStartLinkName);
 }
 
-void TMain_Frm::CreateUninstallShortcut() {
-    ShellLinkFile link = LinkTo(SetupPath_edt->Text() + "\\uninstall.exe");
+void CreateUninstallShortcut(const InstallHost& host) {
+    ShellLinkFile link = LinkTo(host.InstallFolder() + "\\uninstall.exe");
     std::string group;
     GetProgramGroupFolder(group);
     if (!group.empty()) link.Save(group + kUninstallLinkName);
 }
 
-void TMain_Frm::CreateQuickLaunchShortcut() {
+void CreateQuickLaunchShortcut(const InstallHost& host) {
     const unsigned major = WindowsMajorVersion();
-    ShellLinkFile link = LinkTo(MainProgramPath());
+    ShellLinkFile link = LinkTo(MainProgramPath(host));
     const auto appData = SpecialFolderPath(CSIDL_APPDATA);
     if (!appData) return;
     const std::string quickLaunch = *appData + kQuickLaunch;
@@ -87,10 +89,12 @@ void TMain_Frm::CreateQuickLaunchShortcut() {
     }
 }
 
-void TMain_Frm::UnpinTaskbarShortcut() {
+void UnpinTaskbarShortcut() {
     const unsigned major = WindowsMajorVersion();
     const auto appData = SpecialFolderPath(CSIDL_APPDATA);
     if (major != kPinningMajorVersion || !appData) return;
     ShellExecuteCp936(nullptr, "TaskbarunPin", *appData + kPinnedFolder + kLinkName, std::nullopt, std::nullopt,
                       SW_SHOW);
 }
+
+}  // namespace vx

@@ -1,9 +1,13 @@
 // Recording the package's area tag in the installed program's settings.
 #include "platform/win/IniFile.h"
 #include "startup/uComm.h"
-#include "wizard/uMain.h"
+#include "system/SystemSteps.h"
 
-void TMain_Frm::WriteUserConfig() {
+namespace vx {
+
+void WriteUserConfig(const InstallHost& host) {
     if (GameInfo.AreaID.empty()) GameInfo.AreaID = "1";
-    vx::win::WriteIniString(SetupPath_edt->Text() + "\\config.ini", "zqwebuserInfo", "areaID", GameInfo.AreaID);
+    win::WriteIniString(host.InstallFolder() + "\\config.ini", "zqwebuserInfo", "areaID", GameInfo.AreaID);
 }
+
+}  // namespace vx

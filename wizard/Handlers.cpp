@@ -19,7 +19,11 @@ std::string BrowseForFolder(const std::string& title, HWND owner) { return Brows
 void TMain_Frm::VxWinButton9Click(TObject*) {
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
-    RunInstall();
+    try {
+        RunInstall();
+    } catch (const std::exception& error) {
+        ReportRunError(error);
+    }
 }
 
 void TMain_Frm::VxWinButton7Click(TObject*) { PageControl1->SetActivePageIndex(kOptionsPage); }
@@ -49,7 +53,11 @@ void TMain_Frm::VxButton2Click(TObject*) {
     SetupPath_edt->SetText(*folder);
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
-    RunInstall();
+    try {
+        RunInstall();
+    } catch (const std::exception& error) {
+        ReportRunError(error);
+    }
 }
 
 void TMain_Frm::VxButton4Click(TObject*) {

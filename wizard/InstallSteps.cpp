@@ -1,0 +1,66 @@
+// The install run and its steps as operations of the wizard form: each runs
+// its body over the form's narrow install interface.
+#include "engine/DiskFileSink.h"
+#include "engine/Extraction.h"
+#include "engine/InstallRun.h"
+#include "platform/win/Application.h"
+#include "platform/win/FileSource.h"
+#include "startup/ErrorText.h"
+#include "startup/uComm.h"
+#include "system/SystemSteps.h"
+#include "wizard/uMain.h"
+
+using namespace vx::win;
+
+namespace {
+constexpr int kFinishPage = 3;
+constexpr int kUnattendedFailure = 1;
+}  // namespace
+
+void TMain_Frm::Timer1Timer() {
+    Timer1->SetEnabled(false);
+    if (!IsUnattendedInstall()) return;
+    if (OverwriteInstall) SetupPath_edt->SetText(PreviousInstallDir);
+    try {
+        RunInstall();
+    } catch (const std::exception& error) {
+        // Nobody sees the hidden window: say what went wrong and end with a
+        // failure status instead of waiting forever.
+        installHost_.Show(UserErrorText(error), Application().Title(), vx::MessageKind::Error);
+        Application().SetExitCode(kUnattendedFailure);
+        Close();
+    }
+}
+
+void TMain_Frm::RunInstall() { vx::RunInstallSteps(*this, installHost_, IsUnattendedInstall()); }
+
+void TMain_Frm::ReportRunError(const std::exception& error) {
+    installHost_.Show(error.what(), Application().Title(), vx::MessageKind::Error);
+}
+
+void TMain_Frm::ExtractPackage() {
+    Application().ProcessMessages();
+    // Writers are locked out: the payload is read twice (verified, then
+    // written) and must be the same bytes both times.
+    FileSource source(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
+    vx::DiskFileSink files;
+    vx::ExtractPayload(source, installHost_, files);
+}
+
+void TMain_Frm::KillProcessByName(const std::string& exeName) { vx::KillProcessesNamed(exeName); }
+void TMain_Frm::UnpinTaskbarShortcut() { vx::UnpinTaskbarShortcut(); }
+void TMain_Frm::CreateStartMenuShortcut() { vx::CreateStartMenuShortcut(installHost_); }
+void TMain_Frm::CreateUninstallShortcut() { vx::CreateUninstallShortcut(installHost_); }
+void TMain_Frm::CreateDesktopShortcut() { vx::CreateDesktopShortcut(installHost_); }
+void TMain_Frm::CreateQuickLaunchShortcut() { vx::CreateQuickLaunchShortcut(installHost_); }
+void TMain_Frm::GetProgramGroupFolder(std::string& folder) { vx::GetProgramGroupFolder(folder); }
+void TMain_Frm::WriteRegistryEntries() { vx::WriteRegistryEntries(installHost_); }
+void TMain_Frm::WriteUserConfig() { vx::WriteUserConfig(installHost_); }
+void TMain_Frm::CloseMainWindow() { Close(); }
+void TMain_Frm::ShowFinishPage() { PageControl1->SetActivePageIndex(kFinishPage); }
+
+void TMain_Frm::StartInstalledProgram(const std::string& file, const std::string& parameters) {
+    vx::StartProgram(Handle(), file, parameters);
+}
+
+std::string TMain_Frm::MainProgramPath() const { return SetupPath_edt->Text() + kMainProgram; }
