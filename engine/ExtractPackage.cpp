@@ -3,6 +3,7 @@
 #include "engine/package/PackageReader.h"
 #include "engine/package/Progress.h"
 #include "platform/win/Application.h"
+#include "platform/win/Debug.h"
 #include "platform/win/FileSource.h"
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
@@ -68,7 +69,16 @@ void TMain_Frm::ExtractPackage() {
     // payload inflated before the first file is written.
     vx::PackageContents contents = reader.ReadManifest();
     Application().ProcessMessages();
+    DebugNote("inflate");
     DecompressPayload(reader, contents);
+
+    // A stop (cancel or close) takes effect at the pump right after it: one
+    // pressed while the payload inflated writes nothing; one pressed before
+    // entry i is written (note "entry i") leaves entries 1 .. i-1 written.
+    // The tests stop the program at these notes and rely on this order:
+    // note, pump, check, write.
+    Application().ProcessMessages();
+    if (Cancelled) return;
 
     std::string log;
     FolderMaker folders;
@@ -76,9 +86,10 @@ void TMain_Frm::ExtractPackage() {
     const std::size_t count = contents.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         const vx::ManifestEntry& entry = contents.entries[i];
-        if (Cancelled) return;
         RzProgressBar2->SetPercent(vx::ProgressPercent(i, count));
+        DebugNote("entry " + std::to_string(i + 1) + " " + entry.name);
         Application().ProcessMessages();
+        if (Cancelled) return;
 
         folder = SetupPath_edt->Text();
         if (folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
