@@ -17,7 +17,8 @@ mkdir -p "$root/runs"
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
-export TZ=${TZ:-UTC}
+# Stamps are local times: every run sees the same zone, whatever the host's.
+export TZ=UTC
 
 (
   flock 9
@@ -34,30 +35,80 @@ export TZ=${TZ:-UTC}
   fi
 ) 9>"$root/template.lock"
 
-prefix=$(mktemp -d "$root/runs/prefix.XXXXXX")
+prefix=
+xvfb_pid=
+# On every way out (the end, an error, a signal): end what still runs in this
+# run's prefix, its display, and remove the prefix copy.
+cleanup() {
+  trap - EXIT INT TERM HUP
+  if [ -n "$prefix" ]; then
+    WINEPREFIX=$prefix timeout 30 "$wineserver" -k >/dev/null 2>&1 8>&-
+    WINEPREFIX=$prefix timeout 30 "$wineserver" -w >/dev/null 2>&1 8>&-
+  fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  if [ -n "$prefix" ]; then
+    rm -f "$prefix.xvfb" "$prefix.display" "$prefix.lock"
+    [ "${VX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$prefix"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+
+# CTest ends a run that takes too long with SIGKILL, which no trap sees: each
+# run holds a lock on its prefix while it lives, and the next run clears the
+# prefixes whose run is gone (their Wine processes, display and files).
+# Sweeping and taking a new prefix happen under one lock, so a new prefix is
+# never taken for a left-over.
+sweep_and_take_prefix() {
+  local lock old pid
+  for lock in "$root"/runs/prefix.*.lock; do
+    [ -e "$lock" ] || continue
+    old=${lock%.lock}
+    exec 7>>"$lock"
+    if flock -n 7; then
+      WINEPREFIX=$old timeout 30 "$wineserver" -k >/dev/null 2>&1 7>&- 9>&-
+      pid=$(cat "$old.xvfb" 2>/dev/null)
+      if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then kill "$pid" 2>/dev/null; fi
+      rm -rf "$old" "$old.xvfb" "$old.display" "$lock"
+    fi
+    exec 7>&-
+  done
+  prefix=$(mktemp -d "$root/runs/prefix.XXXXXX")
+  exec 8>"$prefix.lock"
+  flock 8
+}
+{
+  flock 9
+  sweep_and_take_prefix
+} 9>"$root/runs.lock"
+
 (cd "$template" && tar cf - --exclude=./drive_c/windows/system32 .) | (cd "$prefix" && tar xf -)
 cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
 
 # Tests that move the mouse get a display of their own, so they can run in
 # parallel with other tests.
-xvfb_pid=
 if [ "${VX_OWN_DISPLAY:-0}" = 1 ]; then
   # Xvfb picks a free display number itself and reports it (-displayfd), so
   # runs started at the same moment can never share one.
   display_file=$prefix.display
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 8>&- &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  echo "$xvfb_pid" >"$prefix.xvfb"
+  for _ in $(seq 300); do [ -s "$display_file" ] && break; sleep 0.1; done
+  [ -s "$display_file" ] || { echo "wine-run.sh: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(tr -dc 0-9 <"$display_file")"
   rm -f "$display_file"
 fi
 
 export WINEPREFIX=$prefix
-"$wine" "$@"
+# In the background and waited for, so that a signal from CTest is handled
+# at once (bash runs traps only between commands).
+"$wine" "$@" 8>&- &
+wine_pid=$!
+wait "$wine_pid"
 rc=$?
-# Let programs the run started finish their work, then end what is left.
-timeout "${VX_WINE_SETTLE:-20}" "$wineserver" -w >/dev/null 2>&1 || "$wineserver" -k >/dev/null 2>&1
-"$wineserver" -w >/dev/null 2>&1
-[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-[ "${VX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$prefix"
+# Let programs the run started finish their work; the trap ends what is left.
+timeout "${VX_WINE_SETTLE:-20}" "$wineserver" -w >/dev/null 2>&1 8>&-
 exit $rc

@@ -128,6 +128,10 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
         const ManifestEntry& entry = contents.entries[i];
         if (host.Cancelled()) return;
         host.SetProgress(ProgressPercent(i, count));
+        // A stop takes effect at the pump right after it: one made at the
+        // note "entry i" leaves entries 1 .. i-1 written. Tests that stop the
+        // program at these notes rely on the order note, pump, check, write.
+        host.StepNote("entry " + std::to_string(i + 1) + " " + entry.name);
         host.Pump();
         if (host.Cancelled()) return;
 
@@ -136,7 +140,6 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
         installFolder.Make(folder);
         log += entry.name + "\r\n";
         const std::string path = folder + "\\" + entry.name;
-        host.StepNote("entry " + std::to_string(i + 1) + " " + entry.name);
         if (IsKeptSettingsFile(entry.name) && files.FileExists(path)) {
             stream.Take(entry.size, {});
             continue;

@@ -1,10 +1,12 @@
 #pragma once
-// Notes for a developer's debugger.
+// Developer notes for an attached debugger: where the program is in its work.
+// Tests that run the program as its debugger stop it at these notes to act at
+// an exact point; without a debugger they cost one check.
 #include <string>
 
 namespace vx::win {
 
-// Sends the text to the debugger output, only when a debugger is attached.
+// `text` in code page 936; sent only while a debugger is attached.
 void DebugNote(const std::string& text);
 
 }  // namespace vx::win

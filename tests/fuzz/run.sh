@@ -13,6 +13,9 @@ root=$(cd "$here/../.." && pwd)
 out=$root/build/fuzz
 harnesses=(${FUZZ_HARNESSES:-fuzz_trailer fuzz_manifest fuzz_package})
 
+cxx=${CXX_FUZZ:-clang++}
+command -v "$cxx" >/dev/null || { echo "FAIL: $cxx not found: the fuzz harnesses need clang (run scripts/deps.sh)" >&2; exit 1; }
+
 "$here/build.sh" || { echo "FAIL: fuzz harnesses do not build" >&2; exit 1; }
 
 status=0

@@ -84,7 +84,7 @@ TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
     EXPECT_EQ(ReadIni(config, L"game", L"name"), "from-package");
 
     // Only the main program was started, with "start", from its folder.
-    const auto lines = LaunchLines(1);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir");
 }
@@ -173,14 +173,14 @@ TEST(InstallRun, RunningCopiesAreStopped) {
     ChildProcess first(L"C:\\running\\VazErevor.exe"), second(L"C:\\running\\VazErevor.exe");
     ChildProcess updater(L"C:\\running\\zqbupd.exe"), other(L"C:\\running\\zqtip.exe");
     SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", nullptr);
-    ASSERT_EQ(LaunchLines(4).size(), 4u);  // all four are up
+    ASSERT_EQ(WaitForLaunchLines(4).size(), 4u);  // all four are up
 
     MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
     const RunResult run = RunSetup(kSetup);
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_TRUE(first.WaitForEnd(10000));
-    EXPECT_TRUE(second.WaitForEnd(10000));
-    EXPECT_TRUE(updater.WaitForEnd(10000));
+    EXPECT_TRUE(first.WaitForEnd(60000));
+    EXPECT_TRUE(second.WaitForEnd(60000));
+    EXPECT_TRUE(updater.WaitForEnd(60000));
     EXPECT_FALSE(other.WaitForEnd(0));  // not a program the install stops
 }
 

@@ -40,14 +40,14 @@ TEST(Startup, SecondInstanceOnlyShowsTheMessage) {
 TEST(Startup, CurrentInstalledCopyIsStartedHiddenAndNothingIsInstalled) {
     MakeProductSetup('2');
     ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
-    ASSERT_EQ(LaunchLines(1).size(), 1u);
+    ASSERT_EQ(LaunchLines().size(), 1u);
     fs::remove(InstallFolder() / L"Install.log");
 
     const RunResult again = RunSetup(kSetup);
     EXPECT_EQ(again.exitCode, 0u);
     EXPECT_TRUE(again.dialogs.empty());
     EXPECT_FALSE(again.mainWindowShown);
-    const auto lines = LaunchLines(2);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads");
     EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
@@ -70,7 +70,7 @@ TEST_P(OlderCopy, IsReplacedUnattendedInItsOwnFolder) {
     EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1121.0");
     EXPECT_TRUE(fs::exists(folder / L"Install.log"));
     EXPECT_FALSE(fs::exists(InstallFolder()));
-    const auto lines = LaunchLines(1);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], L"C:\\Games\\ZORozizir\\VazErevor.exe|start|C:\\Games\\ZORozizir");
 }

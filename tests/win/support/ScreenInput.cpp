@@ -16,9 +16,18 @@ void Check(HRESULT result, const char* what) {
     if (FAILED(result)) throw std::runtime_error(std::string("imaging failed: ") + what);
 }
 
-// The input reaches the other program through the window system: give it a
-// moment to be delivered and handled.
-void Settle() { Sleep(80); }
+// Input is queued for the window's thread at once; this waits until that
+// thread is back at its message loop, so a busy program is never raced by
+// the next step. What the input did is for the caller to wait for.
+void Settle(HWND window) { RoundTrip(window); }
+
+// The top-level window under the cursor, or the one keyboard input goes to.
+HWND WindowUnderCursor() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    HWND window = WindowFromPoint(cursor);
+    return window ? GetAncestor(window, GA_ROOT) : nullptr;
+}
 
 DWORD g_lastPress = 0;
 
@@ -27,7 +36,22 @@ void SendMouse(DWORD flags) {
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
     SendInput(1, &input, sizeof input);
-    Settle();
+}
+
+void QueueMove(HWND window, int x, int y) {
+    POINT target{x, y};
+    ClientToScreen(window, &target);
+    SetCursorPos(target.x - 6, target.y - 3);
+    SetCursorPos(target.x, target.y);
+}
+
+void QueuePress() {
+    // A press soon after the last one would pair with it as a double click
+    // (the spacing is in the messages' times, so it is real time here).
+    const DWORD needed = GetDoubleClickTime() + 50, since = GetTickCount() - g_lastPress;
+    if (g_lastPress && since < needed) Sleep(needed - since);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    g_lastPress = GetTickCount();
 }
 
 INPUT KeyInput(WORD virtualKey, wchar_t character, bool up) {
@@ -41,7 +65,7 @@ INPUT KeyInput(WORD virtualKey, wchar_t character, bool up) {
 
 void SendKeys(std::vector<INPUT> inputs) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Settle();
+    Settle(GetForegroundWindow());
 }
 
 BOOL CALLBACK CollectDialog(HWND window, LPARAM context) {
@@ -67,6 +91,12 @@ BOOL CALLBACK MatchDescendant(HWND window, LPARAM context) {
 
 }  // namespace
 
+void RoundTrip(HWND window) {
+    if (!window) return;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
+}
+
 HWND FindDescendant(HWND parent, const std::wstring& className) {
     DescendantSearch search{className};
     EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
@@ -89,28 +119,30 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 }
 
 void MoveMouse(HWND window, int x, int y) {
-    POINT target{x, y};
-    ClientToScreen(window, &target);
-    SetCursorPos(target.x - 6, target.y - 3);
-    Settle();
-    SetCursorPos(target.x, target.y);
-    Settle();
+    QueueMove(window, x, y);
+    Settle(window);
 }
 
 void MouseDown() {
-    // A press soon after the last one would pair with it as a double click.
-    const DWORD needed = GetDoubleClickTime() + 50, since = GetTickCount() - g_lastPress;
-    if (g_lastPress && since < needed) Sleep(needed - since);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    g_lastPress = GetTickCount();
+    QueuePress();
+    Settle(WindowUnderCursor());
 }
 
-void MouseUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
+void MouseUp() {
+    HWND window = WindowUnderCursor();
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    Settle(window);
+}
 
 void ClickAt(HWND window, int x, int y) {
-    MoveMouse(window, x, y);
-    MouseDown();
-    MouseUp();
+    QueueClickAt(window, x, y);
+    Settle(window);
+}
+
+void QueueClickAt(HWND window, int x, int y) {
+    QueueMove(window, x, y);
+    QueuePress();
+    SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
 void PressKey(WORD virtualKey) { SendKeys({KeyInput(virtualKey, 0, false), KeyInput(virtualKey, 0, true)}); }

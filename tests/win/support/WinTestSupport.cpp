@@ -1,10 +1,16 @@
 #include "WinTestSupport.h"
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "DebuggedProgram.h"
+#include "platform/win/Handles.h"
 
 namespace vx::test {
 
@@ -43,6 +49,12 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
     if (ClassName(window) == L"#32770") scan->dialogs.push_back(window);
     else if (!scan->mainWindow) scan->mainWindow = window;
     return TRUE;
+}
+
+HWND MainWindowOf(DWORD processId) {
+    WindowScan scan{processId, {}};
+    EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&scan));
+    return scan.mainWindow;
 }
 
 }  // namespace
@@ -114,25 +126,41 @@ void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, co
 
 RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     RunResult result;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + setup.wstring() + L"\"";
-    if (!CreateProcessW(setup.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        setup.parent_path().c_str(), &startup, &info))
-        throw std::runtime_error("cannot start the setup program");
-    CloseHandle(info.hThread);
+    // Started plainly, or with the test as its debugger (its notes wanted).
+    std::unique_ptr<DebuggedProgram> debugged;
+    vx::win::UniqueHandle started;
+    HANDLE process = nullptr;
+    DWORD processId = 0;
+    if (options.onDebugNote) {
+        debugged = std::make_unique<DebuggedProgram>(
+            setup, commandLine, setup.parent_path(),
+            [&options](DWORD id, const std::wstring& note) { options.onDebugNote(note, MainWindowOf(id)); });
+        process = debugged->Process();
+        processId = debugged->Id();
+    } else {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(setup.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            setup.parent_path().c_str(), &startup, &info))
+            throw std::runtime_error("cannot start the setup program");
+        CloseHandle(info.hThread);
+        started = vx::win::UniqueHandle(info.hProcess);
+        process = info.hProcess;
+        processId = info.dwProcessId;
+    }
     bool mainWindowDone = false;
     const ULONGLONG deadline = GetTickCount64() + options.timeoutMs;
     std::vector<HWND> answered;
-    while (WaitForSingleObject(info.hProcess, 50) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT) {
         if (GetTickCount64() > deadline) {
             result.timedOut = true;
-            TerminateProcess(info.hProcess, 999);
-            WaitForSingleObject(info.hProcess, 5000);
+            TerminateProcess(process, 999);
+            WaitForSingleObject(process, 5000);
             break;
         }
-        WindowScan scan{info.dwProcessId};
+        WindowScan scan{processId, {}};
         EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&scan));
         for (HWND dialog : scan.dialogs) {
             if (std::find(answered.begin(), answered.end(), dialog) != answered.end()) continue;
@@ -146,8 +174,7 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
             if (options.onMainWindow && !mainWindowDone) mainWindowDone = options.onMainWindow(scan.mainWindow);
         }
     }
-    GetExitCodeProcess(info.hProcess, &result.exitCode);
-    CloseHandle(info.hProcess);
+    GetExitCodeProcess(process, &result.exitCode);
     return result;
 }
 
@@ -203,20 +230,65 @@ fs::path SpecialFolder(int csidl) {
 
 fs::path LaunchLog() { return Environment(L"VX_STANDIN_LOG"); }
 
-std::vector<std::wstring> LaunchLines(std::size_t atLeast, DWORD waitMs) {
-    const ULONGLONG deadline = GetTickCount64() + waitMs;
-    for (;;) {
-        std::vector<std::wstring> lines;
-        const std::string bytes = ReadBytes(LaunchLog());
-        std::wstring text(bytes.size(), L'\0');
-        text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
-                                        static_cast<int>(text.size())));
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        if (lines.size() >= atLeast || GetTickCount64() > deadline) return lines;
-        Sleep(100);
+namespace {
+
+std::vector<std::wstring> ReadLaunchLines() {
+    std::vector<std::wstring> lines;
+    const std::string bytes = ReadBytes(LaunchLog());
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// Whether a program other than this test and Wine's own (in the Windows
+// folder) runs in this prefix: the setup program or one it started.
+bool OtherProgramRuns() {
+    wchar_t windows[MAX_PATH] = {};
+    const UINT windowsLength = GetWindowsDirectoryW(windows, MAX_PATH);
+    vx::win::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId()) continue;
+        vx::win::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        if (!process) continue;  // gone meanwhile
+        wchar_t image[MAX_PATH * 2] = {};
+        DWORD length = MAX_PATH * 2;
+        if (!QueryFullProcessImageNameW(process.get(), 0, image, &length)) continue;
+        DWORD exitCode = 0;
+        if (GetExitCodeProcess(process.get(), &exitCode) && exitCode != STILL_ACTIVE) continue;
+        if (CompareStringOrdinal(image, static_cast<int>(std::min<DWORD>(length, windowsLength)), windows,
+                                 static_cast<int>(windowsLength), TRUE) == CSTR_EQUAL)
+            continue;
+        return true;
     }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::wstring> LaunchLines() {
+    // Each program logs its start before anything else, and a program the
+    // setup program started exists once the setup program has gone on: once
+    // none of them runs any more, no line can come.
+    WaitUntil([] { return !OtherProgramRuns(); }, 60000);
+    return ReadLaunchLines();
+}
+
+std::vector<std::wstring> WaitForLaunchLines(std::size_t count, DWORD timeoutMs) {
+    std::vector<std::wstring> lines;
+    WaitUntil(
+        [&] {
+            lines = ReadLaunchLines();
+            return lines.size() >= count;
+        },
+        timeoutMs);
+    return lines;
 }
 
 std::string LastWriteTimeUtc(const fs::path& file) {

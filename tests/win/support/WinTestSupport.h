@@ -51,7 +51,7 @@ struct RunResult {
 };
 
 struct RunOptions {
-    DWORD timeoutMs = 90000;
+    DWORD timeoutMs = 240000;  // under the tests' own limit (300 s)
     // Called while the program runs, with its main window once it is visible;
     // return true once done with it.
     std::function<bool(HWND)> onMainWindow;
@@ -59,6 +59,11 @@ struct RunOptions {
     // true when the test has dealt with it. Otherwise (and without a hook) the
     // dialog is answered with OK. Every dialog is recorded either way.
     std::function<bool(HWND dialog, const Dialog& seen)> onDialog;
+    // When set, the program runs with the test as its debugger and this is
+    // called at each of its developer notes (vx::win::DebugNote) while the
+    // program stands still there, with its main window (null before one is
+    // visible). Input queued here is taken at the program's next pump.
+    std::function<void(const std::wstring& note, HWND mainWindow)> onDebugNote;
 };
 
 RunResult RunSetup(const fs::path& setup, const RunOptions& options = {});
@@ -77,7 +82,11 @@ fs::path SpecialFolder(int csidl);
 
 // The stand-ins' launch log: one line per start ("path|arguments|folder").
 fs::path LaunchLog();
-std::vector<std::wstring> LaunchLines(std::size_t atLeast = 0, DWORD waitMs = 15000);
+// Every start, read once the setup program and every program it started
+// have ended (after RunSetup): no more can come, the list is complete.
+std::vector<std::wstring> LaunchLines();
+// The starts so far, once there are at least `count` (while programs run).
+std::vector<std::wstring> WaitForLaunchLines(std::size_t count, DWORD timeoutMs = 30000);
 
 // A file's last-write time in UTC as "YYYY-MM-DD HH:MM:SS".
 std::string LastWriteTimeUtc(const fs::path& file);
@@ -105,15 +114,25 @@ HWND FindDescendant(HWND parent, const std::wstring& className);
 // The visible dialogs (class #32770) of a process.
 std::vector<HWND> ProcessDialogs(DWORD processId);
 
+// Waits (up to 30 s) until the window's thread has come back to its message
+// loop: a round trip through its queue. Input queued before may still wait
+// there (the thread takes sent messages first).
+void RoundTrip(HWND window);
+
 // Waits until `done` holds, checking every 50 ms; false on timeout.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000);
 
 // Real input, as a person gives it: the cursor goes to a neighbouring point
-// first, then onto the target (client coordinates of `window`).
+// first, then onto the target (client coordinates of `window`). Each step
+// waits until the receiving program is back at its message loop; what the
+// input did is for the caller to wait for (WaitUntil).
 void MoveMouse(HWND window, int x, int y);
 void MouseDown();
 void MouseUp();
 void ClickAt(HWND window, int x, int y);
+// The same click only queued, not waiting for the window's program at all
+// (for a program that stands still in the debugger).
+void QueueClickAt(HWND window, int x, int y);
 void PressKey(WORD virtualKey);
 void PressKeyWith(WORD modifier, WORD virtualKey);  // e.g. VK_CONTROL + 'A'
 void TypeText(const std::wstring& text);  // unicode key events

@@ -97,13 +97,21 @@ TEST_P(FolderDialog, PutsTheChosenFolderIntoThePathBox) {
         HWND tree = FindDescendant(dialog, L"SysTreeView32");
         if (!tree) return false;  // a message box: answered with OK
         sawDialog = true;
-        Sleep(500);  // let it fill its tree
+        // The dialog fills its tree after it shows: wait for its first item.
+        EXPECT_TRUE(WaitUntil([&] { return SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0; }, 30000));
         if (choose) {
             DWORD processId = 0;
             GetWindowThreadProcessId(dialog, &processId);
             RemoteBuffer buffer(processId, 4096);
             EXPECT_TRUE(buffer.Valid());
-            HTREEITEM drive = FindDriveC(tree, buffer, Next(tree, nullptr, TVGN_ROOT), 2, treeItems);
+            HTREEITEM drive = nullptr;
+            WaitUntil(
+                [&] {
+                    treeItems.clear();
+                    drive = FindDriveC(tree, buffer, Next(tree, nullptr, TVGN_ROOT), 2, treeItems);
+                    return drive != nullptr;
+                },
+                30000);
             EXPECT_TRUE(drive) << "tree items: " << testing::PrintToString(treeItems);
             if (drive) {
                 SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(drive));
@@ -127,7 +135,7 @@ TEST_P(FolderDialog, PutsTheChosenFolderIntoThePathBox) {
         DWORD processId = 0;
         GetWindowThreadProcessId(window, &processId);
         EXPECT_TRUE(WaitUntil([&] { return ProcessDialogs(processId).empty(); }));
-        WaitUntil([&] { return PathText(window) == expected; }, 3000);
+        WaitUntil([&] { return PathText(window) == expected; }, 30000);
         textAfter = PathText(window);
         EXPECT_TRUE(WaitForPage(window, Page::Options)) << PageName(ShownPage(window));
         SaveScreenshot(window, choose ? L"options-folder-chosen.png" : L"options-folder-cancelled.png");

@@ -15,13 +15,22 @@ RECT WindowRect(HWND window) {
     return rect;
 }
 
-// Whether the window's thread runs the window system's move loop for it.
-bool InMoveLoop(HWND window) {
+GUITHREADINFO ThreadInfo(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMOVESIZE) &&
-           info.hwndMoveSize == window;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info;
 }
+
+// Whether the window's thread runs the window system's move loop for it.
+bool InMoveLoop(HWND window) {
+    const GUITHREADINFO info = ThreadInfo(window);
+    return (info.flags & GUI_INMOVESIZE) && info.hwndMoveSize == window;
+}
+
+// Whether the window's thread holds the mouse: a pressed control captures
+// it, and so does the move loop.
+bool HoldsMouse(HWND window) { return ThreadInfo(window).hwndCapture != nullptr || InMoveLoop(window); }
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
@@ -32,7 +41,8 @@ struct Drag {
 };
 
 // Presses at `start` (client coordinates), moves the mouse by (dx, dy) in a
-// few steps as a hand does, and releases.
+// few steps as a hand does, and releases. Each step waits for the program to
+// take the one before.
 Drag DragBy(HWND window, POINT start, int dx, int dy) {
     Drag drag;
     const RECT before = WindowRect(window);
@@ -40,14 +50,16 @@ Drag DragBy(HWND window, POINT start, int dx, int dy) {
     POINT cursor{};
     GetCursorPos(&cursor);
     MouseDown();
+    EXPECT_TRUE(WaitUntil([&] { return HoldsMouse(window); }, 30000)) << "the press was not taken";
+    drag.moveLoopStarted = InMoveLoop(window);
     for (int step = 1; step <= 4; ++step) {
         SetCursorPos(cursor.x + dx * step / 4, cursor.y + dy * step / 4);
-        Sleep(150);
+        RoundTrip(window);
         drag.moveLoopStarted = drag.moveLoopStarted || InMoveLoop(window);
     }
     MouseUp();
-    drag.moveLoopEnded = WaitUntil([&] { return !InMoveLoop(window); }, 3000);
-    Sleep(200);
+    drag.moveLoopEnded = WaitUntil([&] { return !HoldsMouse(window); }, 30000);
+    RoundTrip(window);  // the move command has returned: the window is where it stays
     const RECT after = WindowRect(window);
     drag.moved = {after.left - before.left, after.top - before.top};
     return drag;
@@ -69,11 +81,12 @@ public:
                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                                   windowClass.hInstance, nullptr);
         UpdateWindow(window_);
-        for (int i = 0; i < 20; ++i) {
+        // Nobody pumps this window later: pump until the screen shows it.
+        EXPECT_TRUE(WaitUntil([] {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-            Sleep(25);
-        }
+            return CaptureScreen({0, 0, 1, 1}).At(0, 0) == 0xFF00FF;
+        }, 30000));
     }
     ~Backdrop() {
         DestroyWindow(window_);

@@ -1,8 +1,6 @@
 // Ending the wizard: the close buttons of every page, and cancel or close
-// while the package is being extracted.
+// at exact points of the extraction.
 #include <shlobj.h>
-
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -13,38 +11,15 @@ using namespace wizard;
 
 namespace {
 
-constexpr int kBigFiles = 300;
-
-std::wstring BigFileName(int index) {
-    wchar_t name[32];
-    swprintf(name, 32, L"data\\big%03d.bin", index);
-    return name;
-}
-
-// The product's programs (no config.ini) and many incompressible files, so
-// that extraction lasts long enough to be interrupted.
-std::vector<vx::PackageInput> BigPackage() {
+// The product's programs (no config.ini) and a few data files, in the order
+// the package holds them.
+std::vector<vx::PackageInput> StopPackage() {
     std::vector<vx::PackageInput> files;
     for (auto& file : ProductFiles())
         if (file.name != "config.ini") files.push_back(std::move(file));
-    std::uint32_t state = 2463534242u;
-    for (int i = 0; i < kBigFiles; ++i) {
-        std::string bytes(200 * 1024, '\0');
-        for (char& byte : bytes) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            byte = static_cast<char>(state);
-        }
-        files.push_back(BytesEntry(Cp936(BigFileName(i)), std::move(bytes)));
-    }
+    for (int i = 1; i <= 4; ++i)
+        files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", std::string(5000 * i, 'p')));
     return files;
-}
-
-int BigFilesWritten() {
-    int count = 0;
-    for (int i = 0; i < kBigFiles; ++i) count += fs::exists(InstallFolder() / BigFileName(i)) ? 1 : 0;
-    return count;
 }
 
 void ExpectNoLinksNoRegistry() {
@@ -55,40 +30,76 @@ void ExpectNoLinksNoRegistry() {
               std::nullopt);
 }
 
+std::wstring FromCp936(const std::string& bytes) {
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(MultiByteToWideChar(936, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    return text;
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
+
 }  // namespace
 
-// Cancel (the progress page's main button) or the close button, pressed as
-// soon as the first files are on disk.
-class StopDuringExtraction : public testing::TestWithParam<Place> {};
+// Cancel (the progress page's main button) or the close button, pressed at
+// an exact point of the extraction: the program runs with the test as its
+// debugger, which stops it at the program's note for that point, queues the
+// click and lets it go on. The program takes the click at its next pump:
+// a stop at "inflate" (the payload is about to inflate) writes nothing, a
+// stop at "entry 3" (entry 3 is about to be written) keeps entries 1 and 2.
+struct StopCase {
+    const char* name;
+    const wchar_t* note;  // the note the click is given at
+    std::size_t written;  // entries on disk afterwards, from the first
+    Place button;
+};
 
-TEST_P(StopDuringExtraction, EndsTheProgramAndAbandonsTheRun) {
-    MakeWizardSetup(BigPackage());
-    bool stopped = false;
-    const RunResult run = RunWizard([&](HWND window) {
-        ASSERT_TRUE(WaitForPage(window, Page::Welcome));
-        Click(window, kMainButton);
-        ASSERT_TRUE(WaitUntil([] { return fs::exists(InstallFolder() / L"VazErevor.exe"); }, 60000));
-        SaveScreenshot(window, L"progress.png");
-        Click(window, GetParam());
-        stopped = true;
-    });
-    ASSERT_TRUE(stopped);
+void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
+
+class StopDuringExtraction : public testing::TestWithParam<StopCase> {};
+
+TEST_P(StopDuringExtraction, EndsTheProgramAndKeepsOnlyTheFilesWrittenBefore) {
+    const StopCase& stop = GetParam();
+    const auto files = StopPackage();
+    MakeWizardSetup(files);
+    std::vector<std::wstring> notes;
+    bool clicked = false;
+    RunOptions options;
+    options.onDebugNote = [&](const std::wstring& note, HWND window) {
+        notes.push_back(note);
+        if (clicked || !StartsWith(note, stop.note) || !window) return;
+        QueueClick(window, stop.button);
+        clicked = true;
+    };
+    const RunResult run = RunWizard(
+        [&](HWND window) {
+            ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+            Click(window, kMainButton);
+        },
+        options);
+    ASSERT_TRUE(clicked) << "notes seen: " << testing::PrintToString(notes);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(run.dialogs.empty());
-    const int written = BigFilesWritten();
-    EXPECT_LT(written, kBigFiles) << "the run was not stopped";
-    std::printf("big files written before the run stopped: %d of %d\n", written, kBigFiles);
+    // The stop took effect at once: no later point was reached.
+    ASSERT_FALSE(notes.empty());
+    EXPECT_TRUE(StartsWith(notes.back(), stop.note)) << "notes seen: " << testing::PrintToString(notes);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path file = InstallFolder() / FromCp936(files[i].name);
+        EXPECT_EQ(fs::exists(file), i < stop.written) << file;
+    }
     EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
     EXPECT_FALSE(fs::exists(InstallFolder() / L"config.ini"));
     ExpectNoLinksNoRegistry();
-    EXPECT_TRUE(LaunchLines(0, 0).empty()) << "the tip program was started";
+    EXPECT_TRUE(LaunchLines().empty()) << "the tip program was started";
 }
 
-INSTANTIATE_TEST_SUITE_P(WizardStop, StopDuringExtraction, testing::Values(kMainButton, kCloseButton),
-                         [](const testing::TestParamInfo<Place>& info) {
-                             return std::string(info.index == 0 ? "Cancel" : "Close");
-                         });
+INSTANTIATE_TEST_SUITE_P(WizardStop, StopDuringExtraction,
+                         testing::Values(StopCase{"CancelWhileInflating", L"inflate", 0, kMainButton},
+                                         StopCase{"CloseWhileInflating", L"inflate", 0, kCloseButton},
+                                         StopCase{"CancelBetweenFiles", L"entry 3 ", 2, kMainButton},
+                                         StopCase{"CloseBetweenFiles", L"entry 3 ", 2, kCloseButton}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 class CloseFrom : public testing::TestWithParam<Page> {};
 
@@ -110,13 +121,13 @@ TEST_P(CloseFrom, EndsTheProgram) {
     if (page == Page::Finish) {
         // Closing the finish page starts nothing more: only the tip program ran.
         EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
-        const auto lines = LaunchLines(1);
+        const auto lines = LaunchLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(L"zqtip.exe"), std::wstring::npos);
     } else {
         EXPECT_FALSE(fs::exists(InstallFolder()));
         ExpectNoLinksNoRegistry();
-        EXPECT_TRUE(LaunchLines(0, 0).empty());
+        EXPECT_TRUE(LaunchLines().empty());
     }
 }
 

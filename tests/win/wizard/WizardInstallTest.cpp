@@ -36,11 +36,11 @@ TEST(WizardInstall, FromTheWelcomePageThenStartTheProgram) {
         ASSERT_TRUE(WaitForPage(window, Page::Welcome)) << PageName(ShownPage(window));
         SaveScreenshot(window, L"welcome.png");
         Click(window, kMainButton);
-        finished = WaitForPage(window, Page::Finish, 60000);
+        finished = WaitForPage(window, Page::Finish, 120000);
         ASSERT_TRUE(finished) << PageName(ShownPage(window));
         SaveScreenshot(window, L"finish.png");
         EXPECT_TRUE(TopRowsShowPicture(window, Page::Finish));
-        linesAtFinish = LaunchLines(1);
+        linesAtFinish = WaitForLaunchLines(1);
         Click(window, kMainButton);
     });
     ASSERT_TRUE(finished);
@@ -61,7 +61,7 @@ TEST(WizardInstall, FromTheWelcomePageThenStartTheProgram) {
     // The run started the tip program; the finish button the main program.
     ASSERT_EQ(linesAtFinish.size(), 1u);
     EXPECT_EQ(linesAtFinish[0], L"C:\\Program Files\\ZORozizir\\zqtip.exe|VEvored|C:\\Program Files\\ZORozizir");
-    const auto lines = LaunchLines(2);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
 }
@@ -93,7 +93,7 @@ TEST_P(TypedFolder, InstallsWhereThePathRulesSay) {
         ASSERT_TRUE(WaitUntil([&] { return PathText(window) == folderCase.typed; })) << Cp936(PathText(window));
         SaveScreenshot(window, L"options.png");
         Click(window, kMainButton);
-        ASSERT_TRUE(WaitForPage(window, Page::Finish, 60000)) << PageName(ShownPage(window));
+        ASSERT_TRUE(WaitForPage(window, Page::Finish, 120000)) << PageName(ShownPage(window));
         textAtFinish = PathText(window);
         Click(window, kCloseButton);
     });
@@ -104,7 +104,7 @@ TEST_P(TypedFolder, InstallsWhereThePathRulesSay) {
     EXPECT_TRUE(fs::exists(fs::path(folderCase.folder) / L"VazErevor.exe"));
     EXPECT_FALSE(fs::exists(InstallFolder()));
     EXPECT_EQ(ReadHklm32(kProductKey, L"path"), folderCase.folderText);
-    const auto lines = LaunchLines(1);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(L"zqtip.exe|VEvored|"), std::wstring::npos) << lines[0];
 }
@@ -155,7 +155,7 @@ TEST_P(RefusedFolder, WarnsKeepsTheTextAndStaysOnTheOptionsPage) {
         ASSERT_TRUE(WaitForPage(window, Page::Options)) << PageName(ShownPage(window));
         TypePath(window, L"C:\\Games");
         Click(window, kMainButton);
-        ASSERT_TRUE(WaitForPage(window, Page::Finish, 60000)) << PageName(ShownPage(window));
+        ASSERT_TRUE(WaitForPage(window, Page::Finish, 120000)) << PageName(ShownPage(window));
         Click(window, kCloseButton);
     });
     EXPECT_EQ(run.exitCode, 0u);
@@ -187,7 +187,7 @@ TEST(WizardInstall, TheThreeChoicesDecideLinksAndAutoStart) {
         for (const Place& box : {kDesktopBox, kQuickLaunchBox, kAutoStartBox})
             EXPECT_TRUE(BoxPictureChanged(before, after, box)) << box.top;
         Click(window, kMainButton);
-        ASSERT_TRUE(WaitForPage(window, Page::Finish, 60000));
+        ASSERT_TRUE(WaitForPage(window, Page::Finish, 120000));
         Click(window, kCloseButton);
     });
     EXPECT_EQ(run.exitCode, 0u);

@@ -82,14 +82,23 @@ POINT CheckMark(const Place& box) { return ToClient(box.left + 9, box.top + 3 + 
 
 void Click(HWND window, POINT client) { ClickAt(window, client.x, client.y); }
 
-void Click(HWND window, const Place& place) {
+namespace {
+POINT Target(HWND window, const Place& place) {
     // The close buttons reach past the window's right edge: aim at their
     // visible part.
     POINT target = Centre(place);
     RECT client{};
     GetClientRect(window, &client);
     if (target.x >= client.right - 2) target.x = client.right - 12;
-    Click(window, target);
+    return target;
+}
+}  // namespace
+
+void Click(HWND window, const Place& place) { Click(window, Target(window, place)); }
+
+void QueueClick(HWND window, const Place& place) {
+    const POINT target = Target(window, place);
+    QueueClickAt(window, target.x, target.y);
 }
 
 const char* PageName(Page page) {
@@ -160,10 +169,10 @@ HWND WaitForDialog(HWND window, DWORD timeoutMs) {
 std::optional<Dialog> AnswerMessageBox(HWND window, DWORD timeoutMs) {
     HWND box = WaitForDialog(window, timeoutMs);
     if (!box) return std::nullopt;
-    Sleep(200);  // let it finish laying out its texts
+    WaitUntil([&] { return !WindowText(GetDlgItem(box, 0xFFFF)).empty(); });  // its text is set
     Dialog seen{WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))};
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+    WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 30000);
     return seen;
 }
 

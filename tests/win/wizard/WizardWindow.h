@@ -36,6 +36,8 @@ POINT CheckMark(const Place& box);     // the box picture of a check box
 // Moves there (through a neighbouring point), presses and releases.
 void Click(HWND window, POINT client);
 void Click(HWND window, const Place& place);
+// Only queues the click (for a program stopped in the debugger).
+void QueueClick(HWND window, const Place& place);
 
 enum class Page { Welcome, Options, Progress, Finish, Unknown };
 const char* PageName(Page page);
@@ -43,7 +45,7 @@ inline void PrintTo(Page page, std::ostream* out) { *out << PageName(page); }
 // The page whose picture the window shows, told from background points no
 // control covers.
 Page ShownPage(HWND window);
-bool WaitForPage(HWND window, Page page, DWORD timeoutMs = 10000);
+bool WaitForPage(HWND window, Page page, DWORD timeoutMs = 30000);
 // The window's top rows (where a tab strip would be) show `page`'s picture.
 bool TopRowsShowPicture(HWND window, Page page);
 
@@ -54,9 +56,9 @@ std::wstring PathText(HWND window);
 void TypePath(HWND window, const std::wstring& text);
 
 // The program's open dialog (class #32770), waiting for it.
-HWND WaitForDialog(HWND window, DWORD timeoutMs = 10000);
+HWND WaitForDialog(HWND window, DWORD timeoutMs = 30000);
 // Waits for a message box, records it and answers it with OK.
-std::optional<vx::test::Dialog> AnswerMessageBox(HWND window, DWORD timeoutMs = 10000);
+std::optional<vx::test::Dialog> AnswerMessageBox(HWND window, DWORD timeoutMs = 30000);
 
 // The window's client area as a PNG file in the screenshot folder.
 void SaveScreenshot(HWND window, const std::wstring& name);
