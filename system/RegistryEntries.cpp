@@ -9,6 +9,10 @@ namespace {
 constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
 constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kPublisher[] = "Lorvane";
+
+// Command values are stored quoted: unquoted, "C:\My Games\..." would let
+// whoever can create "C:\My.exe" have it run instead.
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 }  // namespace
 
 void TMain_Frm::WriteRegistryEntries() {
@@ -21,14 +25,14 @@ void TMain_Frm::WriteRegistryEntries() {
 
         if (registry.OpenKey(kUninstallKey, true)) {
             registry.WriteString("DisplayName", kProductName + version);
-            registry.WriteString("UninstallString", uninstaller);
+            registry.WriteString("UninstallString", Quoted(uninstaller));
             registry.WriteString("DisplayIcon", mainProgram);
             registry.WriteString("Publisher", kPublisher);
             registry.WriteString("DisplayVersion", version);
             registry.CloseKey();
         }
         if (RzCheckBox1->Checked() && registry.OpenKey(kRunKey, true)) {
-            registry.WriteString("ZORozizir", mainProgram);
+            registry.WriteString("ZORozizir", Quoted(mainProgram));
             registry.CloseKey();
         }
         if (registry.OpenKey(kProductKey, true)) {
