@@ -1,8 +1,9 @@
 # The setup program: one executable made of the start-up, the engine, the
-# wizard and the system steps, all operations of the wizard form.
-add_executable(Install WIN32
+# wizard and the system steps, all operations of the wizard form. The form
+# and its operations, without the entry point, are compiled once for the
+# program and the form's own tests.
+add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/startup/ErrorText.cpp
-  ${CMAKE_SOURCE_DIR}/startup/Install.cpp
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Artwork.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp
@@ -15,11 +16,20 @@ add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/system/RegistryEntries.cpp
   ${CMAKE_SOURCE_DIR}/system/Shortcuts.cpp
   ${CMAKE_SOURCE_DIR}/system/UserConfig.cpp
-  ${CMAKE_SOURCE_DIR}/resources/Install.rc
   ${CMAKE_SOURCE_DIR}/resources/art/art.rc
 )
+set(VX_SETUP_LIBRARIES vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_engine_core vx_system_core vx_package)
+target_include_directories(vx_setup_form PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vx_setup_form PUBLIC ${VX_SETUP_LIBRARIES})
+# The objects only, not the object library: the program's libraries keep
+# their place before the delay-load libraries below.
+add_executable(Install WIN32
+  ${CMAKE_SOURCE_DIR}/startup/Install.cpp
+  ${CMAKE_SOURCE_DIR}/resources/Install.rc
+  $<TARGET_OBJECTS:vx_setup_form>
+)
 target_include_directories(Install PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(Install PRIVATE vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_engine_core vx_system_core vx_package)
+target_link_libraries(Install PRIVATE ${VX_SETUP_LIBRARIES})
 target_link_options(Install PRIVATE -municode)
 set_target_properties(Install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_DIST_DIR})
 # After the project's libraries, before the ordinary import libraries.

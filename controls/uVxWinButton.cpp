@@ -117,6 +117,20 @@ void TVxWinButton::Paint() {
 
 void TVxWinButton::WndProc(TMessage& message) {
     switch (message.Msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            // The window stays enabled, so a disabled button gets presses:
+            // it takes none (no capture, no click, no double click). Releases
+            // go on, to end a capture taken while it was enabled.
+            if (!Enabled()) {
+                message.Result = 0;
+                return;
+            }
+            break;
         case WM_MOUSEMOVE:
             // Not passed on: mouse moves raise OnMouseEnter, never OnMouseMove.
             if (Enabled() && !Latched()) {

@@ -24,6 +24,17 @@ void RestrictDllSearch() {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
+// Runs a check of the package; a damaged package is reported and refused.
+bool Checked(void (*check)()) {
+    try {
+        check();
+        return true;
+    } catch (const vx::PackageError& error) {
+        Application().MessageBox(UserErrorText(error), kSystemCaption, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+}
+
 int Run() {
     // The handle stays open until the process ends.
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, vx::Cp936ToWide(kMutexName).c_str());
@@ -32,22 +43,28 @@ int Run() {
         return kSuccess;
     }
     Application().Initialize();
-    try {
-        ReadPackageTags();
-        CheckPackageLayout();
-    } catch (const vx::PackageError& error) {
-        Application().MessageBox(UserErrorText(error), kSystemCaption, MB_OK | MB_ICONSTOP);
-        return kDamaged;
-    }
+    // The trailer decides what kind of run this is; a malformed one ends the
+    // program before anything else.
+    if (!Checked(ReadPackageTags)) return kDamaged;
     try {
         if (RunInstalledCopy()) return kSuccess;
     } catch (const std::exception& error) {
         Application().ShowException(error);
         return kFailed;
     }
+    // Only an install needs the package: a damaged one does not stop a current
+    // installed copy from starting.
+    if (!Checked(CheckPackageLayout)) return kDamaged;
     Application().ShowMainForm = !IsUnattendedInstall();
     Application().SetTitle(kAppTitle);
-    Application().CreateForm<TMain_Frm>();
+    try {
+        Application().CreateForm<TMain_Frm>();
+    } catch (const std::exception& error) {
+        // A form that cannot be built (a picture that cannot be decoded) is
+        // reported like any other error.
+        Application().ShowException(error);
+        return kFailed;
+    }
     return Application().Run();
 }
 

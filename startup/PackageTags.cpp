@@ -1,5 +1,6 @@
 #include "startup/PackageTags.h"
 
+#include "engine/package/AnsiText.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/SplitFields.h"
 
@@ -9,10 +10,13 @@ namespace {
 
 constexpr std::size_t kMaxFallbackLength = 255;
 
-// The part of a path after its last folder separator.
+// The part of a path after its last folder separator, stepping over
+// double-byte characters (whose second byte may be 0x5C, as in "誠").
 std::string_view FileNamePart(std::string_view path) {
-    const auto slash = path.find_last_of("\\/:");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += CharLength(path, i))
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':') start = i + 1;
+    return path.substr(start);
 }
 
 void ApplyFileNameFallback(TGameZQInfo& info, std::string_view path) {

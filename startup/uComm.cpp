@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 #include "engine/package/PackageReader.h"
 #include "platform/TextCp936.h"
 #include "platform/win/FileSource.h"
@@ -23,7 +25,10 @@ bool IsUnattendedInstall() { return GameInfo.AZFS == kUnattendedMarker || Overwr
 void ReadPackageTags() {
     const std::wstring ownPath = FileSource::OwnPath();
     FileSource setupFile(ownPath);
-    GameInfo = vx::ReadPackageTags(setupFile, ExtractFileName(ExeName()));
+    // Only the file name is converted: a folder above it whose name code page
+    // 936 cannot write ("Jörg") must not lose the tags the name carries.
+    const std::wstring fileName = std::filesystem::path(ownPath).filename().wstring();
+    GameInfo = vx::ReadPackageTags(setupFile, vx::WideToCp936(fileName).value_or(std::string{}));
 }
 
 void CheckPackageLayout() {

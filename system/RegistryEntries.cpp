@@ -11,6 +11,10 @@ namespace {
 constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
 constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kPublisher[] = "Lorvane";
+
+// Command values are stored quoted: unquoted, "C:\My Games\..." would let
+// whoever can create "C:\My.exe" have it run instead.
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 }  // namespace
 
 void WriteRegistryEntries(const InstallHost& host) {
@@ -23,14 +27,14 @@ void WriteRegistryEntries(const InstallHost& host) {
 
         if (registry.OpenKey(kUninstallKey, true)) {
             registry.WriteString("DisplayName", kProductName + version);
-            registry.WriteString("UninstallString", uninstaller);
+            registry.WriteString("UninstallString", Quoted(uninstaller));
             registry.WriteString("DisplayIcon", mainProgram);
             registry.WriteString("Publisher", kPublisher);
             registry.WriteString("DisplayVersion", version);
             registry.CloseKey();
         }
         if (host.Chosen(InstallChoice::AutoStart) && registry.OpenKey(kRunKey, true)) {
-            registry.WriteString("ZORozizir", mainProgram);
+            registry.WriteString("ZORozizir", Quoted(mainProgram));
             registry.CloseKey();
         }
         if (registry.OpenKey(kProductKey, true)) {

@@ -6,7 +6,7 @@
 namespace {
 constexpr int kPageEnlargement = 6;
 constexpr int kCornerEllipse = 6;
-constexpr WPARAM kMoveCommand = 0xF017;  // SC_MOVE with 7 in its low bits
+constexpr WPARAM kMoveCommand = SC_MOVE | HTCAPTION;  // 0xF012: a move as by the caption
 }  // namespace
 
 void TMain_Frm::FormCreate() {
@@ -22,6 +22,13 @@ void TMain_Frm::SetupPages() {
     PageControl1->Realign();
     for (int i = 0; i < PageControl1->PageCount(); ++i) PageControl1->Pages(i)->SetTabVisible(false);
     PageControl1->SetActivePageIndex(0);
+}
+
+// The hook calls into this form, whose members go before the base class
+// destroys the windows (and the page control still gets messages then):
+// give the page control its own handling back first.
+TMain_Frm::~TMain_Frm() {
+    if (FOldPageControlWndProc) PageControl1->WindowProc = std::move(FOldPageControlWndProc);
 }
 
 void TMain_Frm::PageControlWndProc(TMessage& message) {

@@ -1,4 +1,5 @@
 // The wizard form's layout: every control at its place with its settings.
+#include "startup/ErrorText.h"
 #include "startup/uComm.h"
 #include "wizard/uMain.h"
 
@@ -154,10 +155,17 @@ void TMain_Frm::CreateControls() {
 }
 
 void TMain_Frm::BindEvents() {
-    // Handlers that can start an install run report its errors through the
-    // application's default error report.
+    // Handlers that can start an install run report its errors in a message
+    // box, a damaged package in the same words as at start-up.
     auto guarded = [this](void (TMain_Frm::*handler)(TObject*)) {
-        return [this, handler](TObject* sender) { vx::win::Guarded([&] { (this->*handler)(sender); }); };
+        return [this, handler](TObject* sender) {
+            try {
+                (this->*handler)(sender);
+            } catch (const std::exception& error) {
+                vx::win::Application().MessageBox(UserErrorText(error), vx::win::Application().Title(),
+                                                  MB_OK | MB_ICONSTOP);
+            }
+        };
     };
     for (TImage* background : {Image2, Image3, Image4, img1})
         background->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {

@@ -23,6 +23,7 @@
 class TMain_Frm : public TForm, public vx::win::IMainForm, public vx::InstallSteps {
 public:
     TMain_Frm();
+    ~TMain_Frm() override;
 
     // Controls, owned by the form (the timer by its pointer).
     std::unique_ptr<vx::win::TTimer> Timer1;

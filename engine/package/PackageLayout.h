@@ -39,8 +39,14 @@ struct PackageLocation {
 };
 
 // Where the package ends. For an unsigned file that is the file's end; a
-// signed file carries a certificate table after the package.
+// signed file carries a certificate table after the package. Only a table that
+// ends the file (after its zero padding to 8 bytes) counts: one in the middle
+// belongs to a stub that was signed before the package was appended.
 std::uint64_t FindPackageEnd(ByteSource& source);
+
+// True when the file is a PE image whose security directory names a
+// certificate table inside the file (the image is signed).
+bool HasCertificateTable(ByteSource& source);
 
 // Reads the trailer only (marker and tags). A file without a trailer gives an
 // empty one. Throws PackageError for a tag length that is not four digits, a

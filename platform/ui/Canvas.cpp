@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/TextCp936.h"
 #include "platform/ui/GdiObjects.h"
@@ -48,13 +49,24 @@ void TCanvas::FillRect(const RECT& rect) {
 namespace {
 int RectWidth(const RECT& r) { return r.right - r.left; }
 int RectHeight(const RECT& r) { return r.bottom - r.top; }
+
+// A drawing surface, or none when the system cannot make one.
+std::unique_ptr<DibSection> TrySurface(int width, int height) {
+    try {
+        return std::make_unique<DibSection>(width, height);
+    } catch (const SurfaceError&) {
+        return nullptr;
+    }
+}
 }  // namespace
 
 std::vector<std::uint32_t> TCanvas::ReadColour(const RECT& rect) {
     const int width = RectWidth(rect), height = RectHeight(rect);
     std::vector<std::uint32_t> colour(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), kNoPixel);
     if (!handle_ || colour.empty()) return colour;
-    DibSection copy(width, height);
+    const std::unique_ptr<DibSection> surface = TrySurface(width, height);
+    if (!surface) return colour;  // nothing could be read
+    DibSection& copy = *surface;
     BitBlt(copy.Dc(), 0, 0, width, height, handle_, rect.left, rect.top, SRCCOPY);
     GdiFlush();
     for (size_t i = 0; i < colour.size(); ++i) colour[i] = copy.Bits()[i] & 0x00FFFFFF;
@@ -74,7 +86,9 @@ void TCanvas::CopyRect(const RECT& destRect, TCanvas& source, const RECT& source
     }
     // A source without a device context (a picture): go through its pixels.
     const std::vector<std::uint32_t> colour = source.ReadColour(sourceRect);
-    DibSection copy(width, height);
+    const std::unique_ptr<DibSection> surface = TrySurface(width, height);
+    if (!surface) return;  // no memory to draw through: the area stays as it is
+    DibSection& copy = *surface;
     BitBlt(copy.Dc(), 0, 0, width, height, handle_, destRect.left, destRect.top, SRCCOPY);
     GdiFlush();
     const int sourceWidth = RectWidth(sourceRect), sourceHeight = RectHeight(sourceRect);

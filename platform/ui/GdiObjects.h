@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 // Owns a GDI object (pen, brush, font, bitmap, region) and deletes it.
@@ -36,8 +38,15 @@ private:
     HGDIOBJ old_;
 };
 
+// A drawing surface the system could not make (no memory, a size it refuses).
+class SurfaceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A top-down 32-bit DIB section selected into its own memory DC. Pixels are
-// 0xAARRGGBB words, row after row, `Width()` words per row.
+// 0xAARRGGBB words, row after row, `Width()` words per row. Throws
+// SurfaceError when the system cannot make it.
 class DibSection {
 public:
     DibSection(int width, int height) : width_(width), height_(height) {
@@ -50,8 +59,17 @@ public:
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap_ || !bits) {
+            if (bitmap_) DeleteObject(bitmap_);
+            throw SurfaceError("cannot make a drawing surface of " + std::to_string(width) + " x " +
+                               std::to_string(height));
+        }
         bits_ = static_cast<std::uint32_t*>(bits);
         dc_ = CreateCompatibleDC(nullptr);
+        if (!dc_) {
+            DeleteObject(bitmap_);
+            throw SurfaceError("cannot make a drawing context");
+        }
         old_ = SelectObject(dc_, bitmap_);
     }
     ~DibSection() {

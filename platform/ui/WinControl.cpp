@@ -1,6 +1,7 @@
 #include "platform/ui/WinControl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/MouseState.h"
@@ -179,7 +180,16 @@ void TWinControl::PaintBuffered(HDC dc, const RECT& area) {
     if (width <= 0 || height <= 0) return;
     // The bitmap covers only the area to paint; its origin is moved so that
     // everything draws in client coordinates.
-    DibSection buffer(width, height);
+    std::optional<DibSection> surface;
+    try {
+        surface.emplace(width, height);
+    } catch (const SurfaceError&) {
+        // No memory for the buffer: paint straight onto the window instead.
+        PaintBackground(dc);
+        PaintHandler(dc);
+        return;
+    }
+    DibSection& buffer = *surface;
     SetViewportOrgEx(buffer.Dc(), -area.left, -area.top, nullptr);
     PaintBackground(buffer.Dc());
     PaintHandler(buffer.Dc());

@@ -6,10 +6,24 @@
 
 namespace vx::win {
 
+namespace {
+// Windows refuses to open a read-only file for writing. Wine run by root
+// would replace it: refuse it here so that it never is.
+bool IsReadOnlyFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+HANDLE CreateForWriting(const std::string& path) {
+    const std::wstring wide = Cp936ToWide(path);
+    if (IsReadOnlyFile(wide)) return INVALID_HANDLE_VALUE;
+    return CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
 FileWriter::FileWriter(const std::string& path, std::uint64_t finalSize)
-    : path_(path),
-      file_(CreateFileW(Cp936ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                        nullptr)) {
+    : path_(path), file_(CreateForWriting(path)) {
     if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"");
     if (finalSize > 0) {
         FILE_END_OF_FILE_INFO end{};

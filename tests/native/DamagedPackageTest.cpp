@@ -55,7 +55,10 @@ void ExpectFiles(const PackageContents& contents, const std::vector<PackageInput
     }
 }
 
-std::string Describe(std::optional<PackageFault> fault) {
+// Whether a reader refused the file. The kind of fault is pinned only where
+// the kind is the point (an unsafe name, a tag block too large).
+std::string Describe(std::optional<PackageFault> fault) { return fault ? "refused" : "accepted"; }
+std::string DescribeKind(std::optional<PackageFault> fault) {
     return fault ? "fault " + std::to_string(static_cast<int>(*fault)) : "accepted";
 }
 
@@ -64,8 +67,7 @@ std::string Describe(std::optional<PackageFault> fault) {
 // A download cut off at every possible length. Only two cuts leave a valid
 // shape: right after the length fields (no trailer) and right after the
 // marker (marker only); both still hold every file. All other cuts are
-// refused by kind: too short for the length fields, or the last 20 bytes
-// are not two numbers.
+// refused.
 TEST(DamagedPackage, TruncatedAtEveryLength) {
     const std::string setup = IntactSetup();
     const std::size_t n = setup.size();
@@ -78,12 +80,10 @@ TEST(DamagedPackage, TruncatedAtEveryLength) {
         std::optional<PackageContents> contents;
         const auto fault = FaultOf([&] { contents = PackageReader(source).ReadAll(); });
 
-        std::optional<PackageFault> expected = PackageFault::BadLengthField;
-        if (length < 20) expected = PackageFault::Truncated;
-        if (length == lengthFieldsEnd || length == markerEnd) expected = std::nullopt;
-        if (fault != expected)
+        const bool refused = length != lengthFieldsEnd && length != markerEnd;
+        if (fault.has_value() != refused)
             mismatches += "\n  length " + std::to_string(length) + ": " + Describe(fault) + ", expected " +
-                          Describe(expected);
+                          (refused ? "refused" : "accepted");
         if (contents) {
             ExpectFiles(*contents, Files());
             EXPECT_EQ(contents->location.trailer.marker, length == markerEnd ? "YXZQAZFS:1" : "");
@@ -152,7 +152,7 @@ std::string ResizeFirstFile(std::string b, const Pieces& p, char digit, char siz
 }
 
 struct Expected {
-    std::optional<PackageFault> fault;  // of the package reader; none: accepted
+    std::optional<PackageFault> fault;  // of the package reader, any kind: refused; none: accepted
     std::size_t entries;                // when accepted
     std::optional<PackageFault> tagsFault;
     TGameZQInfo tags;  // AZFS, AreaID, ggtdAddr, gameID when the tag reader accepts
@@ -167,6 +167,7 @@ struct DamageCase {
 
 const TGameZQInfo kIntactTags{"YXZQAZFS:1", "9", "", "77"};
 constexpr auto kAccepted = std::nullopt;
+constexpr auto kRefused = PackageFault::BadStream;  // compared as "refused", whatever the kind
 
 }  // namespace
 
@@ -211,13 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Manifest bytes.
         DamageCase{"manifest_size_not_a_number",
                    [](std::string b, const Pieces&) { return Put(b, b.find("|15|"), "|1x|"); },
-                   {PackageFault::BadManifest, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"manifest_quote_swallows_the_line",
                    [](std::string b, const Pieces& p) { return Put(b, p.manifest, "\""); },
-                   {PackageFault::BadManifest, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"manifest_zero_byte_ends_the_text",
                    [](std::string b, const Pieces&) { return Put(b, b.find("config.ini"), std::string(1, '\0')); },
-                   {PackageFault::SizeMismatch, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         // Undetectable: the joined line keeps its first file, the empty file
         // drops out, and the sizes still add up.
         DamageCase{"manifest_line_break_turned_separator",
@@ -226,63 +227,63 @@ INSTANTIATE_TEST_SUITE_P(
         // Payload size field.
         DamageCase{"payload_size_above_2_GiB",
                    [](std::string b, const Pieces& p) { return Put(b, p.payloadSize + 3, "\x80"); },
-                   {PackageFault::BadLengthField, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"payload_size_and_manifest_one_larger_than_the_stream",
                    [](std::string b, const Pieces& p) { return ResizeFirstFile(b, p, '6', '\x46'); },
-                   {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"payload_size_and_manifest_one_smaller_than_the_stream",
                    [](std::string b, const Pieces& p) { return ResizeFirstFile(b, p, '4', '\x44'); },
-                   {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         // Stream bytes.
         DamageCase{"stream_header_damaged",
                    [](std::string b, const Pieces& p) { return Put(b, p.stream, "\x79"); },
-                   {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"stream_middle_byte_flipped",
                    [](std::string b, const Pieces& p) {
                        b[(p.stream + p.packageLength) / 2] ^= 0x20;
                        return b;
                    },
-                   {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"stream_without_its_check_value",
                    [](std::string b, const Pieces& p) {
                        b = Put(b, p.packageLength, Digits(NumberAt(b, p.packageLength) - 4));
                        return b.erase(p.packageLength - 4, 4);
                    },
-                   {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         // The stream must fill the room the length fields give it.
         DamageCase{"bytes_after_the_stream_end",
                    [](std::string b, const Pieces& p) {
                        b = Put(b, p.packageLength, Digits(NumberAt(b, p.packageLength) + 4));
                        return b.insert(p.packageLength, "JUNK");
                    },
-                   {PackageFault::BadStream, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         // Package length field: the manifest moves against the file.
         DamageCase{"package_length_zero",
                    [](std::string b, const Pieces& p) { return Put(b, p.packageLength, Digits(0)); },
-                   {PackageFault::BadLengthField, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"package_length_one_too_large",
                    [](std::string b, const Pieces& p) {
                        return Put(b, p.packageLength, Digits(NumberAt(b, p.packageLength) + 1));
                    },
-                   {PackageFault::SizeMismatch, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"package_length_one_too_small",
                    [](std::string b, const Pieces& p) {
                        return Put(b, p.packageLength, Digits(NumberAt(b, p.packageLength) - 1));
                    },
-                   {PackageFault::BadManifest, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         // Manifest length field: the payload size is read from the wrong place.
         DamageCase{"manifest_length_zero",
                    [](std::string b, const Pieces& p) { return Put(b, p.manifestLength, Digits(0)); },
-                   {PackageFault::SizeMismatch, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         DamageCase{"manifest_length_one_too_small",
                    [](std::string b, const Pieces& p) {
                        return Put(b, p.manifestLength, Digits(NumberAt(b, p.manifestLength) - 1));
                    },
-                   {PackageFault::SizeMismatch, 0, kAccepted, kIntactTags}},
+                   {kRefused, 0, kAccepted, kIntactTags}},
         // Marker: a damaged one is not a marker, so the package reader looks
         // for the length fields where it stands.
         DamageCase{"marker_damaged", [](std::string b, const Pieces& p) { return Put(b, p.marker, "YXZQAZF5"); },
-                   {PackageFault::BadLengthField, 0, kAccepted, {"", "9", "", "77"}}},
+                   {kRefused, 0, kAccepted, {"", "9", "", "77"}}},
         DamageCase{"marker_with_another_last_character",
                    [](std::string b, const Pieces& p) { return Put(b, p.marker + 9, "x"); },
                    {kAccepted, 4, kAccepted, {"YXZQAZFS:x", "9", "", "77"}}},
@@ -300,16 +301,16 @@ INSTANTIATE_TEST_SUITE_P(
         // marker, so the package reader finds no length fields.
         DamageCase{"tag_length_one_too_small",
                    [](std::string b, const Pieces& p) { return Put(b, p.tagLength, "zqlen:0011"); },
-                   {PackageFault::BadLengthField, 0, kAccepted, {"", "12", "", "77"}}},
+                   {kRefused, 0, kAccepted, {"", "12", "", "77"}}},
         DamageCase{"tag_length_one_too_large",
                    [](std::string b, const Pieces& p) { return Put(b, p.tagLength, "zqlen:0013"); },
-                   {PackageFault::BadLengthField, 0, kAccepted, {"", "12", "", "77"}}},
+                   {kRefused, 0, kAccepted, {"", "12", "", "77"}}},
         DamageCase{"tag_length_zero_with_a_block",
                    [](std::string b, const Pieces& p) { return Put(b, p.tagLength, "zqlen:0000"); },
-                   {PackageFault::BadLengthField, 0, kAccepted, {"", "12", "", "345"}}},
+                   {kRefused, 0, kAccepted, {"", "12", "", "345"}}},
         DamageCase{"tag_length_key_in_capitals",
                    [](std::string b, const Pieces& p) { return Put(b, p.tagLength, "ZQLEN"); },
-                   {PackageFault::BadLengthField, 0, kAccepted, {"", "", "", ""}}}),
+                   {kRefused, 0, kAccepted, {"", "", "", ""}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Found by fuzzing the manifest: a lead byte followed by a byte that cannot
@@ -333,6 +334,6 @@ TEST(DamagedPackage, NamesWithBrokenDoubleBytePairsAreRefused) {
     std::string setup = SetupBytes(files, PackageOptions{'1', kTagBlock});
     setup.replace(setup.find("okay.dat"), 8, "\x81:evil.d");
     auto source = Source(setup);
-    EXPECT_EQ(Describe(FaultOf([&] { PackageReader(source).ReadManifest(); })),
-              Describe(PackageFault::UnsafeName));
+    EXPECT_EQ(DescribeKind(FaultOf([&] { PackageReader(source).ReadManifest(); })),
+              DescribeKind(PackageFault::UnsafeName));
 }

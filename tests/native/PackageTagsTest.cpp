@@ -27,6 +27,9 @@ TEST(ParseTagBlock, FileNameFallback) {
         {"Setup-1_2.exe", "T01:9", "1", "2"},            // keys are case-sensitive
         {"Setup-12.exe", "", "", ""},                    // no "_": no fallback
         {"Setup-\x81_1.exe", "", "\x81", "1"},           // byte search, even inside a character
+        // "誠" is D5 5C: its second byte is no folder separator.
+        {"Setup-9_\xD5\x5C.exe", "", "9", "\xD5\x5C"},
+        {"C:\\\xD5\x5C\\Setup-9_\xD5\x5C.exe", "", "9", "\xD5\x5C"},
     };
     for (const auto& c : cases) {
         TGameZQInfo info;

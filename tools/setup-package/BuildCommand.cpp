@@ -1,6 +1,7 @@
 #include "tools/setup-package/Commands.h"
 
 #include "base/PackageError.h"
+#include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PackageWriter.h"
 #include "tools/setup-package/FolderScan.h"
@@ -37,13 +38,23 @@ bool IsPackaged(const fs::path& stub) {
     }
 }
 
-void CheckStub(const BuildRequest& request) {
+bool IsSigned(const fs::path& stub) {
+    StdioByteSource source(stub);
+    return HasCertificateTable(source);
+}
+
+void CheckStub(const BuildRequest& request, std::ostream& warnings) {
     if (!fs::is_regular_file(request.stub)) throw CommandFailed(Display(request.stub) + ": no such file");
     std::error_code error;
     if (fs::equivalent(request.stub, request.out, error))
         throw CommandFailed(Display(request.out) + ": --out must not be the --stub file");
     if (IsPackaged(request.stub))
         throw CommandFailed(Display(request.stub) + ": already has a package; use the bare setup program");
+    // The package goes after the stub's signature, which then covers none of it.
+    if (IsSigned(request.stub))
+        warnings << "setup-package: warning: " << Display(request.stub)
+                 << " is signed; its signature will not cover the package: build from the unsigned"
+                    " setup program and sign the result\n";
 }
 
 void CopyFile(const fs::path& from, std::ostream& to) {
@@ -55,11 +66,11 @@ void CopyFile(const fs::path& from, std::ostream& to) {
 
 }  // namespace
 
-void BuildSetup(const BuildRequest& request, std::ostream& out) {
+void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings) {
     PackageOptions options;
     options.modeDigit = request.modeDigit;
     if (!request.tags.empty()) options.tagBlock = TagBlock(request.tags);
-    CheckStub(request);
+    CheckStub(request, warnings);
     const auto files = ScanFolder(request.from);
     try {
         ValidatePackage(files, options);

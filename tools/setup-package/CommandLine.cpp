@@ -55,7 +55,7 @@ char ModeDigit(const HostString& text) {
     return static_cast<char>(text[0]);
 }
 
-void Build(Arguments& args, std::ostream& out) {
+void Build(Arguments& args, std::ostream& out, std::ostream& err) {
     BuildRequest request;
     while (!args.Done()) {
         const HostString option = args.Next("option");
@@ -68,7 +68,7 @@ void Build(Arguments& args, std::ostream& out) {
     }
     if (request.stub.empty() || request.from.empty() || request.out.empty())
         throw UsageError("build needs --stub, --from and --out");
-    BuildSetup(request, out);
+    BuildSetup(request, out, err);
 }
 
 void Extract(Arguments& args, std::ostream& out) {
@@ -101,7 +101,7 @@ int RunCommandLine(const std::vector<HostString>& argList, std::ostream& out, st
     try {
         const HostString command = args.Next("command (try --help)");
         if (command == Widen("--help") || command == Widen("-h") || command == Widen("help")) out << kHelpText;
-        else if (command == Widen("build")) Build(args, out);
+        else if (command == Widen("build")) Build(args, out, err);
         else if (command == Widen("list")) OneFile(args, out, "list", ListPackage);
         else if (command == Widen("verify")) OneFile(args, out, "verify", VerifyPackage);
         else if (command == Widen("extract")) Extract(args, out);

@@ -19,8 +19,9 @@ struct BuildRequest {
 };
 
 // Appends a package made from the folder to a copy of the bare setup program.
-// The output appears complete or not at all.
-void BuildSetup(const BuildRequest& request, std::ostream& out);
+// The output appears complete or not at all. Warnings (a signed stub) go to
+// `warnings`.
+void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings);
 
 // Prints the marker, the tags and one line per manifest entry.
 void ListPackage(const std::filesystem::path& setup, std::ostream& out);

@@ -1,6 +1,7 @@
 // Builds through the command line and reads back with the setup program's
 // own readers, on every trailer shape.
 #include "BuilderFixture.h"
+#include "../PeImage.h"
 
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
@@ -97,6 +98,25 @@ TEST_F(BuilderFixture, TagBlockIsTheTagsJoinedInOrder) {
     const auto trailer = ReadTrailer(source, source.Size());
     EXPECT_EQ(trailer.tagBlock, "t02:" + longValue + "|t01:9");
     EXPECT_EQ(ReadBytes(Out()).substr(source.Size() - 10), "zqlen:1023");
+}
+
+// The signature of a signed stub would cover none of the package: the build
+// goes ahead, with a warning to sign after building; a bare stub gives none.
+TEST_F(BuilderFixture, WarnsWhenTheStubIsSigned) {
+    WriteSource("a.txt", "a");
+    const auto bare = Build();
+    ASSERT_EQ(bare.code, 0) << bare.err;
+    EXPECT_EQ(bare.err, "");
+
+    std::string stub = PeImage(PeKind::Pe32Plus);
+    NameTable(stub, PeKind::Pe32Plus, stub.size(), 16);
+    WriteFile(stub_, stub + std::string(16, 'C'));
+    const auto signedStub = Build();
+    ASSERT_EQ(signedStub.code, 0) << signedStub.err;
+    EXPECT_NE(signedStub.err.find("warning"), std::string::npos) << signedStub.err;
+    EXPECT_NE(signedStub.err.find("sign"), std::string::npos) << signedStub.err;
+    StdioByteSource source(Out());
+    EXPECT_EQ(PackageReader(source).ReadManifest().entries.size(), 1u) << "the package is found after the stub's table";
 }
 
 }  // namespace

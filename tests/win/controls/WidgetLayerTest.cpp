@@ -6,6 +6,7 @@
 #include "TestHost.h"
 #include "TestPictures.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -109,3 +110,13 @@ TEST(Label, TransparentLabelWritesOnlyItsGlyphs) {
     EXPECT_GT(parent, 600);
 }
 }  // namespace
+
+// A surface the system refuses is an error, never a surface without pixels.
+TEST(DibSection, SurfaceTheSystemRefusesThrows) {
+    for (const auto& [width, height] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 10}}) {
+        EXPECT_THROW(DibSection(width, height), SurfaceError) << width << " x " << height;
+    }
+    const DibSection surface(3, 2);
+    ASSERT_NE(surface.Bits(), nullptr);
+    surface.Bits()[3 * 2 - 1] = 0x00ABCDEF;  // the last pixel is there
+}

@@ -11,30 +11,6 @@ namespace {
 
 const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
 
-std::string ContentOf(const vx::PackageInput& input) {
-    if (const auto* bytes = std::get_if<std::string>(&input.content)) return *bytes;
-    return ReadBytes(std::get<fs::path>(input.content));
-}
-
-fs::path Installed(const std::string& cp936Name) {
-    const int length = MultiByteToWideChar(936, 0, cp936Name.data(), static_cast<int>(cp936Name.size()), nullptr, 0);
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(936, 0, cp936Name.data(), static_cast<int>(cp936Name.size()), wide.data(), length);
-    return InstallFolder() / wide;
-}
-
-std::string ReadIni(const fs::path& file, const wchar_t* section, const wchar_t* key) {
-    wchar_t value[256] = {};
-    GetPrivateProfileStringW(section, key, L"<none>", value, 256, file.c_str());
-    return Cp936(value);
-}
-
-std::string ExpectedLog(const std::vector<vx::PackageInput>& files) {
-    std::string log;
-    for (const auto& file : files) log += file.name + "\r\n";
-    return log;
-}
-
 }  // namespace
 
 TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
@@ -70,7 +46,7 @@ TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
     // Registry, in the 32-bit view.
     const std::wstring uninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
     EXPECT_EQ(ReadHklm32(uninstallKey, L"DisplayName"), L"VEvored1.2.1121.0");
-    EXPECT_EQ(ReadHklm32(uninstallKey, L"UninstallString"), L"C:\\Program Files\\ZORozizir\\UnInstall.exe");
+    EXPECT_EQ(ReadHklm32(uninstallKey, L"UninstallString"), L"\"C:\\Program Files\\ZORozizir\\UnInstall.exe\"");
     EXPECT_EQ(ReadHklm32(uninstallKey, L"DisplayIcon"), L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
     EXPECT_EQ(ReadHklm32(uninstallKey, L"Publisher"), L"Lorvane");
     EXPECT_EQ(ReadHklm32(uninstallKey, L"DisplayVersion"), L"1.2.1121.0");
@@ -163,25 +139,31 @@ TEST(InstallRun, SetupFileCannotBeWrittenDuringTheRun) {
     EXPECT_EQ(run.exitCode, 0u);
 }
 
+// Programs are matched by their file name with letters of either case; a
+// name that only begins the same is another program.
 TEST(InstallRun, RunningCopiesAreStopped) {
     SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"120000");
-    fs::create_directories(L"C:\\running");
+    fs::create_directories(L"C:\\running\\upper");
     fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\VazErevor.exe");
+    fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\upper\\VAZEREVOR.EXE");
     fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\VAZEREVOR2.exe");
     fs::copy_file(DistPath(L"product\\zqbupd.exe"), L"C:\\running\\zqbupd.exe");
     fs::copy_file(DistPath(L"product\\zqtip.exe"), L"C:\\running\\zqtip.exe");
-    ChildProcess first(L"C:\\running\\VazErevor.exe"), second(L"C:\\running\\VazErevor.exe");
+    ChildProcess first(L"C:\\running\\VazErevor.exe"), upperCase(L"C:\\running\\upper\\VAZEREVOR.EXE");
+    ChildProcess lookalike(L"C:\\running\\VAZEREVOR2.exe");
     ChildProcess updater(L"C:\\running\\zqbupd.exe"), other(L"C:\\running\\zqtip.exe");
     SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", nullptr);
-    ASSERT_EQ(WaitForLaunchLines(4).size(), 4u);  // all four are up
+    ASSERT_EQ(WaitForLaunchLines(5).size(), 5u);  // all five are up
 
     MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
     const RunResult run = RunSetup(kSetup);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(first.WaitForEnd(60000));
-    EXPECT_TRUE(second.WaitForEnd(60000));
+    EXPECT_TRUE(upperCase.WaitForEnd(60000));
     EXPECT_TRUE(updater.WaitForEnd(60000));
-    EXPECT_FALSE(other.WaitForEnd(0));  // not a program the install stops
+    // Not programs the install stops.
+    EXPECT_FALSE(lookalike.WaitForEnd(0));
+    EXPECT_FALSE(other.WaitForEnd(0));
 }
 
 struct DamageCase {

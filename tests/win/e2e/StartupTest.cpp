@@ -102,3 +102,134 @@ TEST(Startup, UnattendedMarkerNeverShowsTheWindow) {
     EXPECT_FALSE(run.mainWindowShown);
     EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
 }
+
+// An older copy in a folder with a Chinese name is replaced where it is.
+TEST(Startup, OlderCopyInAChineseFolderIsReplacedInPlace) {
+    const fs::path folder = L"C:\\游戏\\魔域";
+    InstallOlderCopy(folder, VariantPath(L"1.2.1120.0\\VazErevor.exe"));
+    MakeProductSetup('1', "t01:7");
+
+    const RunResult run = RunSetup(kSetup);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_FALSE(run.mainWindowShown);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_EQ(ReadHklm32(kProductKey, L"path"), L"C:\\游戏\\魔域\\");
+    EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1121.0");
+    EXPECT_EQ(ReadBytes(folder / L"VazErevor.exe"), ReadBytes(DistPath(L"product\\VazErevor.exe")));
+    EXPECT_EQ(ReadBytes(folder / L"说明.txt"), Cp936(L"欢迎使用"));
+    EXPECT_TRUE(fs::exists(folder / L"Install.log"));
+    EXPECT_FALSE(fs::exists(InstallFolder()));
+    const auto lines = LaunchLines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], L"C:\\游戏\\魔域\\VazErevor.exe|start|C:\\游戏\\魔域");
+}
+
+namespace {
+
+// The package reads until its manifest; the first file's size no longer
+// matches the payload.
+void DamageManifest(const fs::path& setup) {
+    std::string bytes = ReadBytes(setup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    const std::size_t at = bytes.find("UnInstall.exe|", stub);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t size = bytes.find('|', at + 14) + 1;  // after name|dir|
+    bytes[size] = bytes[size] == '9' ? '1' : bytes[size] + 1;
+    WriteBytes(setup, bytes);
+}
+
+}  // namespace
+
+// A current installed copy needs nothing from the package: a damaged one
+// still starts it.
+TEST(Startup, DamagedPackageStillStartsTheCurrentInstalledCopy) {
+    MakeProductSetup('2');
+    ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
+    ASSERT_EQ(LaunchLines(1).size(), 1u);
+    fs::remove(InstallFolder() / L"Install.log");
+    DamageManifest(kSetup);
+
+    const RunResult again = RunSetup(kSetup);
+    EXPECT_EQ(again.exitCode, 0u);
+    EXPECT_TRUE(again.dialogs.empty());
+    const auto lines = LaunchLines(2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads");
+    EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
+}
+
+// Without a current copy the same damage is refused before anything is
+// written; a malformed trailer is refused even with a current copy.
+TEST(Startup, DamagedPackageIsRefusedWhenItWouldInstall) {
+    MakeProductSetup('2');
+    DamageManifest(kSetup);
+    const RunResult run = RunSetup(kSetup);
+    EXPECT_EQ(run.exitCode, 2u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_EQ(run.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
+    EXPECT_FALSE(fs::exists(InstallFolder()));
+}
+
+TEST(Startup, MalformedTrailerIsRefusedEvenWithACurrentCopy) {
+    MakeProductSetup('2', "t01:9");
+    ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
+    ASSERT_EQ(LaunchLines(1).size(), 1u);
+    std::string bytes = ReadBytes(kSetup);
+    bytes.replace(bytes.size() - 4, 4, "00x5");  // the tag length is no number
+    WriteBytes(kSetup, bytes);
+
+    const RunResult again = RunSetup(kSetup);
+    EXPECT_EQ(again.exitCode, 2u);
+    ASSERT_EQ(again.dialogs.size(), 1u);
+    EXPECT_EQ(again.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
+    EXPECT_EQ(LaunchLines(1).size(), 1u) << "the installed copy was not started";
+}
+
+namespace {
+
+// A copy of the bare setup program whose picture `name` is not a picture.
+fs::path StubWithBrokenPicture(const wchar_t* name) {
+    const fs::path stub = L"C:\\work\\Install-broken.exe";
+    fs::create_directories(stub.parent_path());
+    fs::copy_file(DistPath(L"Install.exe"), stub, fs::copy_options::overwrite_existing);
+    // The picture keeps its language; only its bytes change.
+    WORD language = 0;
+    {
+        const HMODULE image = LoadLibraryExW(stub.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        if (!image) throw std::runtime_error("cannot read the stub's resources");
+        EnumResourceLanguagesW(
+            image, MAKEINTRESOURCEW(10), name,
+            [](HMODULE, LPCWSTR, LPCWSTR, WORD found, LONG_PTR out) -> BOOL {
+                *reinterpret_cast<WORD*>(out) = found;
+                return FALSE;
+            },
+            reinterpret_cast<LONG_PTR>(&language));
+        FreeLibrary(image);
+    }
+    const HANDLE update = BeginUpdateResourceW(stub.c_str(), FALSE);
+    static const char kNotAPicture[] = "not a picture at all";
+    if (!update || !UpdateResourceW(update, MAKEINTRESOURCEW(10), name, language,
+                                    const_cast<char*>(kNotAPicture), sizeof kNotAPicture) ||
+        !EndUpdateResourceW(update, FALSE))
+        throw std::runtime_error("cannot replace the picture");
+    return stub;
+}
+
+}  // namespace
+
+// A form that cannot be built is reported like any other error: a message,
+// a failure status, no window and nothing written.
+TEST(Startup, PictureThatCannotBeDecodedIsReported) {
+    const fs::path stub = StubWithBrokenPicture(L"BG_FINISH");
+    for (const char mode : {'1', '2'}) {
+        SCOPED_TRACE(mode);
+        MakeSetup(kSetup, ProductFiles(), {mode, std::nullopt}, stub);
+        const RunResult run = RunSetup(kSetup);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 1u);
+        ASSERT_EQ(run.dialogs.size(), 1u);
+        EXPECT_NE(run.dialogs[0].text.find(L"picture"), std::wstring::npos) << run.dialogs[0].text.size();
+        EXPECT_FALSE(run.mainWindowShown);
+        EXPECT_FALSE(fs::exists(InstallFolder()));
+    }
+}

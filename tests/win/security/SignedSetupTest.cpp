@@ -1,12 +1,16 @@
-// A setup program signed after its package was built installs the same files.
+// A setup program signed after its package was built installs the same files;
+// so does one built from a signed bare setup program (the stub's own
+// certificate table then lies in front of the package).
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"
 
 using namespace vx::test;
 
-TEST(SignedSetup, InstallsByteIdenticalFiles) {
-    const fs::path signedSetup = fs::path(VX_SIGNED_WORK) / L"Setup-signed.exe";
+class SignedSetup : public testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(SignedSetup, InstallsByteIdenticalFiles) {
+    const fs::path signedSetup = fs::path(VX_SIGNED_WORK) / GetParam();
     const fs::path product = fs::path(VX_SIGNED_WORK) / L"product";
     ASSERT_TRUE(fs::exists(signedSetup)) << "made by the make_signed_setup test";
     fs::create_directories(L"C:\\Downloads");
@@ -24,3 +28,8 @@ TEST(SignedSetup, InstallsByteIdenticalFiles) {
     EXPECT_EQ(files, 5u);
     EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SignedSetup, testing::Values(L"Setup-signed.exe", L"Setup-signed-stub.exe"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "SignedAfterBuilding" : "BuiltFromSignedStub");
+                         });

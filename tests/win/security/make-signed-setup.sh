@@ -2,7 +2,7 @@
 # Makes a signed setup program the way a vendor does (build the package, then
 # sign the result) with a throwaway self-signed certificate, and checks with
 # the package builder that the signed file still verifies, lists the same and
-# extracts identical files.
+# extracts identical files. Then one built from a signed bare setup program.
 # Usage: make-signed-setup.sh <dist folder> <work folder>
 set -euo pipefail
 dist=$1 work=$2
@@ -24,4 +24,14 @@ osslsigncode verify -CAfile "$work/cert.pem" "$work/Setup-signed.exe" >/dev/null
 diff <("$dist/setup-package" list "$work/Setup.exe") <("$dist/setup-package" list "$work/Setup-signed.exe")
 "$dist/setup-package" extract "$work/Setup-signed.exe" "$work/extracted" >/dev/null
 diff -r "$work/product" "$work/extracted"
-echo "signed setup program verified: $work/Setup-signed.exe"
+
+# The wrong order: a signed bare setup program gets a package appended. The
+# builder warns (the signature covers none of the package), and the result
+# still works: the stub's own table lies in front of the package.
+osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n "VEvored setup" \
+  -in "$dist/Install.exe" -out "$work/Install-signed.exe" >/dev/null
+"$dist/setup-package" build --stub "$work/Install-signed.exe" --from "$work/product" \
+  --out "$work/Setup-signed-stub.exe" --mode 2 --tag t01:9 >/dev/null 2>"$work/warning.txt"
+grep -q "warning: .*is signed" "$work/warning.txt" || { echo "no warning for a signed stub" >&2; exit 1; }
+"$dist/setup-package" verify "$work/Setup-signed-stub.exe"
+echo "signed setup programs verified: $work/Setup-signed.exe, $work/Setup-signed-stub.exe"

@@ -116,10 +116,26 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string ContentOf(const PackageInput& input) {
+    if (const auto* bytes = std::get_if<std::string>(&input.content)) return *bytes;
+    return ReadBytes(std::get<fs::path>(input.content));
+}
+
+std::string ExpectedLog(const std::vector<PackageInput>& files) {
+    std::string log;
+    for (const auto& file : files) log += file.name + "\r\n";
+    return log;
+}
+
 void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, const PackageOptions& options) {
+    MakeSetup(setup, files, options, DistPath(L"Install.exe"));
+}
+
+void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, const PackageOptions& options,
+               const fs::path& stub) {
     fs::create_directories(setup.parent_path());
     std::ostringstream out;
-    out << ReadBytes(DistPath(L"Install.exe"));
+    out << ReadBytes(stub);
     WritePackage(out, files, options);
     WriteBytes(setup, out.str());
 }
@@ -180,9 +196,23 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
 
 fs::path InstallFolder() { return L"C:\\Program Files\\ZORozizir"; }
 
-std::optional<std::wstring> ReadHklm32(const std::wstring& key, const std::wstring& value) {
+fs::path Installed(const std::string& cp936Name) {
+    const int length = MultiByteToWideChar(936, 0, cp936Name.data(), static_cast<int>(cp936Name.size()), nullptr, 0);
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(936, 0, cp936Name.data(), static_cast<int>(cp936Name.size()), wide.data(), length);
+    return InstallFolder() / wide;
+}
+
+std::string ReadIni(const fs::path& file, const wchar_t* section, const wchar_t* key) {
+    wchar_t value[256] = {};
+    GetPrivateProfileStringW(section, key, L"<none>", value, 256, file.c_str());
+    return Cp936(value);
+}
+
+namespace {
+std::optional<std::wstring> ReadHklm(REGSAM view, const std::wstring& key, const std::wstring& value) {
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &handle) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
         return std::nullopt;
     wchar_t data[2048] = {};
     DWORD size = sizeof data - sizeof(wchar_t), type = 0;
@@ -192,14 +222,39 @@ std::optional<std::wstring> ReadHklm32(const std::wstring& key, const std::wstri
     return std::wstring(data);
 }
 
-void WriteHklm32(const std::wstring& key, const std::wstring& value, const std::wstring& data) {
+void WriteHklm(REGSAM view, const std::wstring& key, const std::wstring& value, const std::wstring& data) {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
-                        &handle, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &handle,
+                        nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create a registry key");
     RegSetValueExW(handle, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(handle);
+}
+}  // namespace
+
+std::optional<std::wstring> ReadHklm32(const std::wstring& key, const std::wstring& value) {
+    return ReadHklm(KEY_WOW64_32KEY, key, value);
+}
+
+void WriteHklm32(const std::wstring& key, const std::wstring& value, const std::wstring& data) {
+    WriteHklm(KEY_WOW64_32KEY, key, value, data);
+}
+
+std::optional<std::wstring> ReadHklm64(const std::wstring& key, const std::wstring& value) {
+    return ReadHklm(KEY_WOW64_64KEY, key, value);
+}
+
+void WriteHklm64(const std::wstring& key, const std::wstring& value, const std::wstring& data) {
+    WriteHklm(KEY_WOW64_64KEY, key, value, data);
+}
+
+bool Hklm64KeyExists(const std::wstring& key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
 }
 
 std::optional<LinkInfo> ReadLink(const fs::path& link) {

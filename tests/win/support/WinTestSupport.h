@@ -32,8 +32,15 @@ PackageInput BytesEntry(const std::string& name, std::string bytes, std::uint32_
 // sub-folder, an empty file, a config.ini and a Chinese name.
 std::vector<PackageInput> ProductFiles();
 
-// Writes dist/Install.exe followed by a package to `setup`.
+// A package input's bytes, and the Install.log an install of `files` writes.
+std::string ContentOf(const PackageInput& input);
+std::string ExpectedLog(const std::vector<PackageInput>& files);
+
+// Writes dist/Install.exe (or another bare setup program) followed by a
+// package to `setup`.
 void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, const PackageOptions& options);
+void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, const PackageOptions& options,
+               const fs::path& stub);
 // Helper for damaging: the whole file as bytes, and back.
 std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, const std::string& bytes);
@@ -70,8 +77,16 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options = {});
 
 // The default install folder and its files.
 fs::path InstallFolder();
+// A package name (code page 936) below the default install folder.
+fs::path Installed(const std::string& cp936Name);
+// A value of an INI file in code page 936, "<none>" when absent.
+std::string ReadIni(const fs::path& file, const wchar_t* section, const wchar_t* key);
 std::optional<std::wstring> ReadHklm32(const std::wstring& key, const std::wstring& value);
 void WriteHklm32(const std::wstring& key, const std::wstring& value, const std::wstring& data);
+// The 64-bit view, which the setup program neither reads nor writes.
+std::optional<std::wstring> ReadHklm64(const std::wstring& key, const std::wstring& value);
+void WriteHklm64(const std::wstring& key, const std::wstring& value, const std::wstring& data);
+bool Hklm64KeyExists(const std::wstring& key);
 
 struct LinkInfo {
     std::wstring target;

@@ -32,8 +32,6 @@ bool InMoveLoop(HWND window) {
 // it, and so does the move loop.
 bool HoldsMouse(HWND window) { return ThreadInfo(window).hwndCapture != nullptr || InMoveLoop(window); }
 
-bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
-
 struct Drag {
     POINT moved{};                // how far the window went
     bool moveLoopStarted = false;
@@ -123,16 +121,10 @@ TEST(WizardChrome, DraggingTheBackgroundMovesTheWindow) {
     EXPECT_FALSE(fs::exists(InstallFolder()));
     EXPECT_TRUE(drag.moveLoopStarted);
     EXPECT_TRUE(drag.moveLoopEnded);
-    if (UnderWine()) {
-        // Wine's move loop shifts the window only for the caption and border
-        // hit codes (2, 18), not for the 7 in the wizard's move command, so
-        // here the window cannot follow the mouse; Windows moves it.
-        EXPECT_EQ(drag.moved.x, 0);
-        EXPECT_EQ(drag.moved.y, 0);
-    } else {
-        EXPECT_EQ(drag.moved.x, 60);
-        EXPECT_EQ(drag.moved.y, 40);
-    }
+    // The move command is the caption's (SC_MOVE | HTCAPTION): the window
+    // follows the mouse on Windows and under Wine alike.
+    EXPECT_EQ(drag.moved.x, 60);
+    EXPECT_EQ(drag.moved.y, 40);
 }
 
 // Controls lie above the pictures: pressing on them and moving never drags.

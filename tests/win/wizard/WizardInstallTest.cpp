@@ -117,6 +117,7 @@ const FolderCase kFolderCases[] = {
     {"EndsInProductName", L"C:\\MyZORozizir", L"C:\\MyZORozizir", L"C:\\MyZORozizir"},
     // Only one separator goes; the files land in the same folder.
     {"TwoSeparators", L"C:\\Games\\\\", L"C:\\Games\\\\ZORozizir", L"C:\\Games\\ZORozizir"},
+    {"ChineseFolder", L"C:\\我的游戏", L"C:\\我的游戏\\ZORozizir", L"C:\\我的游戏\\ZORozizir"},
 };
 
 std::string FolderCaseName(const testing::TestParamInfo<FolderCase>& info) { return info.param.name; }
@@ -197,5 +198,5 @@ TEST(WizardInstall, TheThreeChoicesDecideLinksAndAutoStart) {
     const auto quickLaunch = ReadLink(QuickLaunchFolder() / L"VEvored.lnk");
     ASSERT_TRUE(quickLaunch);
     EXPECT_EQ(quickLaunch->target, L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
-    EXPECT_EQ(ReadHklm32(kRunKey, L"ZORozizir"), L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
+    EXPECT_EQ(ReadHklm32(kRunKey, L"ZORozizir"), L"\"C:\\Program Files\\ZORozizir\\VazErevor.exe\"");
 }
