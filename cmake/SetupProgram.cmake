@@ -2,7 +2,9 @@
 # wizard and the system steps, all operations of the wizard form.
 add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/startup/ErrorText.cpp
+  ${CMAKE_SOURCE_DIR}/startup/HelpText.cpp
   ${CMAKE_SOURCE_DIR}/startup/Install.cpp
+  ${CMAKE_SOURCE_DIR}/startup/RunReport.cpp
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Artwork.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp

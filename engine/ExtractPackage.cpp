@@ -7,6 +7,7 @@
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
 #include "platform/win/Shell.h"
+#include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "wizard/uMain.h"
 
@@ -67,8 +68,10 @@ void TMain_Frm::ExtractPackage() {
     // The whole manifest is read and checked (names, sizes) and the whole
     // payload inflated before the first file is written.
     vx::PackageContents contents = reader.ReadManifest();
+    SetupLog.Note("package read", std::to_string(contents.entries.size()) + " files");
     Application().ProcessMessages();
     DecompressPayload(reader, contents);
+    SetupLog.Note("payload inflated", std::to_string(contents.payload.size()) + " bytes");
 
     std::string log;
     FolderMaker folders;
@@ -76,7 +79,7 @@ void TMain_Frm::ExtractPackage() {
     const std::size_t count = contents.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         const vx::ManifestEntry& entry = contents.entries[i];
-        if (Cancelled) return;
+        if (Cancelled) return SetupLog.Note("extraction cancelled", "before " + entry.name);
         RzProgressBar2->SetPercent(vx::ProgressPercent(i, count));
         Application().ProcessMessages();
 
@@ -85,15 +88,24 @@ void TMain_Frm::ExtractPackage() {
         ForceDirectories(folder);
         log += entry.name + "\r\n";
         const std::string path = folder + "\\" + entry.name;
-        if (IsKeptSettingsFile(entry.name) && FileExists(path)) continue;
+        if (IsKeptSettingsFile(entry.name) && FileExists(path)) {
+            SetupLog.FileKept(path);
+            continue;
+        }
         try {
             WriteEntry(path, entry, contents.payload.data(), folders);
-        } catch (const std::exception&) {
+            SetupLog.FileWritten(path);
+        } catch (const std::exception& error) {
             // Reported, then the next entry: it starts at its own offset.
+            const auto* writeError = dynamic_cast<const FileWriteError*>(&error);
+            SetupLog.FileFailed(path, writeError && !writeError->SystemText().empty() ? writeError->SystemText()
+                                                                                      : std::string(error.what()));
+            Outcome.EntryFailed();
             const std::string message = path + kWriteFailed;
             OutputDebugCp936(message);
-            ShowMessageBox(Handle(), message, kSystemCaption, MB_OK | MB_ICONEXCLAMATION);
+            ReportMessage(Handle(), message, kSystemCaption, MB_OK | MB_ICONEXCLAMATION);
         }
     }
     WriteWholeFile(folder + kInstallLog, log);
+    SetupLog.FileWritten(folder + kInstallLog);
 }

@@ -96,15 +96,17 @@ CommandLineResult ParseCommandLine(std::wstring_view line) {
         const std::wstring_view rest = line.substr(at);
         if (IsFolderSwitch(rest)) {
             std::wstring folder = FolderValue(rest);
-            if (folder.empty()) result.error = L"/D= needs a folder";
+            if (folder.empty()) {
+                if (result.error.empty()) result.error = L"/D= needs a folder";
+            }
             else result.switches.folder = std::move(folder);
             break;
         }
+        // The first fault is reported; the rest is still read so that /S and
+        // /LOG= are known when the fault is told.
         const std::wstring token = NextToken(line, at);
-        if (std::wstring error = ApplySwitch(token, result.switches); !error.empty()) {
-            result.error = std::move(error);
-            break;
-        }
+        std::wstring error = ApplySwitch(token, result.switches);
+        if (result.error.empty()) result.error = std::move(error);
     }
     return result;
 }

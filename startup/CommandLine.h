@@ -16,7 +16,9 @@ struct SetupSwitches {
 
 struct CommandLineResult {
     SetupSwitches switches;
-    std::wstring error;  // what is wrong with the line; empty when it is good
+    // The first thing wrong with the line; empty when it is good. The
+    // switches hold whatever else the line gave.
+    std::wstring error;
     bool Good() const { return error.empty(); }
 };
 

@@ -1,5 +1,6 @@
 // The uninstall entry, the optional auto-start value and the product key.
 #include "platform/win/Registry.h"
+#include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "wizard/uMain.h"
 
@@ -9,6 +10,12 @@ namespace {
 constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
 constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kPublisher[] = "Lorvane";
+
+// Writes one value of the open key and says so in the install log.
+void Write(TRegistry& registry, const char* key, const std::string& name, const std::string& value) {
+    registry.WriteString(name, value);
+    SetupLog.RegistryValue(std::string("HKLM") + key, name, value);
+}
 }  // namespace
 
 void TMain_Frm::WriteRegistryEntries() {
@@ -20,23 +27,24 @@ void TMain_Frm::WriteRegistryEntries() {
         const std::string version = GetFileVersionText(mainProgram);
 
         if (registry.OpenKey(kUninstallKey, true)) {
-            registry.WriteString("DisplayName", kProductName + version);
-            registry.WriteString("UninstallString", uninstaller);
-            registry.WriteString("DisplayIcon", mainProgram);
-            registry.WriteString("Publisher", kPublisher);
-            registry.WriteString("DisplayVersion", version);
+            Write(registry, kUninstallKey, "DisplayName", kProductName + version);
+            Write(registry, kUninstallKey, "UninstallString", uninstaller);
+            Write(registry, kUninstallKey, "DisplayIcon", mainProgram);
+            Write(registry, kUninstallKey, "Publisher", kPublisher);
+            Write(registry, kUninstallKey, "DisplayVersion", version);
             registry.CloseKey();
         }
         if (RzCheckBox1->Checked() && registry.OpenKey(kRunKey, true)) {
-            registry.WriteString("ZORozizir", mainProgram);
+            Write(registry, kRunKey, "ZORozizir", mainProgram);
             registry.CloseKey();
         }
         if (registry.OpenKey(kProductKey, true)) {
-            registry.WriteString("path", folder);
-            registry.WriteString("version", version);
+            Write(registry, kProductKey, "path", folder);
+            Write(registry, kProductKey, "version", version);
             registry.CloseKey();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The registry step never stops an install.
+        SetupLog.Note("registry FAILED", error.what());
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
+#include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "wizard/uMain.h"
 
@@ -21,6 +22,12 @@ constexpr char kProgramGroup[] = "\\VEvored";
 constexpr unsigned kPinningMajorVersion = 6;
 
 ShellLinkFile LinkTo(const std::string& target) { return ShellLinkFile(target, ExtractFilePath(target)); }
+
+// Saves a link and says so in the install log.
+void SaveLink(ShellLinkFile& link, const std::string& file, const std::string& target) {
+    if (link.Save(file)) SetupLog.LinkSaved(file, target);
+    else SetupLog.Note("link FAILED", file);
+}
 
 // The "Programs" folder of the current user, from the shell-folder key, or
 // from the shell when the key does not have it.
@@ -54,21 +61,22 @@ void TMain_Frm::CreateDesktopShortcut() {
     if (!desktop) return;
     const std::string file = *desktop + kLinkName;
     DeleteFileCp936(file);
-    link.Save(file);
+    SaveLink(link, file, MainProgramPath());
 }
 
 void TMain_Frm::CreateStartMenuShortcut() {
     ShellLinkFile link = LinkTo(MainProgramPath());
     std::string group;
     GetProgramGroupFolder(group);
-    if (!group.empty()) link.Save(group + kStartLinkName);
+    if (!group.empty()) SaveLink(link, group + kStartLinkName, MainProgramPath());
 }
 
 void TMain_Frm::CreateUninstallShortcut() {
-    ShellLinkFile link = LinkTo(SetupPath_edt->Text() + "\\uninstall.exe");
+    const std::string uninstaller = SetupPath_edt->Text() + "\\uninstall.exe";
+    ShellLinkFile link = LinkTo(uninstaller);
     std::string group;
     GetProgramGroupFolder(group);
-    if (!group.empty()) link.Save(group + kUninstallLinkName);
+    if (!group.empty()) SaveLink(link, group + kUninstallLinkName, uninstaller);
 }
 
 void TMain_Frm::CreateQuickLaunchShortcut() {
@@ -80,7 +88,7 @@ void TMain_Frm::CreateQuickLaunchShortcut() {
     if (!DirectoryExists(quickLaunch)) return;
     const std::string file = quickLaunch + kLinkName;
     DeleteFileCp936(file);
-    link.Save(file);
+    SaveLink(link, file, MainProgramPath());
     if (major == kPinningMajorVersion) {
         DeleteFileCp936(*appData + kPinnedFolder + kLinkName);
         ShellExecuteCp936(nullptr, "TaskbarPin", file, std::nullopt, std::nullopt, SW_SHOW);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/TextCp936.h"
+#include "platform/win/SystemError.h"
 
 namespace vx::win {
 
@@ -10,7 +11,7 @@ FileWriter::FileWriter(const std::string& path)
     : path_(path),
       file_(CreateFileW(Cp936ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                         nullptr)) {
-    if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"");
+    if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"", SystemErrorText(GetLastError()));
 }
 
 void FileWriter::Write(const void* data, std::size_t length) {
@@ -19,7 +20,7 @@ void FileWriter::Write(const void* data, std::size_t length) {
         const DWORD chunk = length > (1u << 30) ? (1u << 30) : static_cast<DWORD>(length);
         DWORD written = 0;
         if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0)
-            throw FileWriteError("Cannot write file \"" + path_ + "\"");
+            throw FileWriteError("Cannot write file \"" + path_ + "\"", SystemErrorText(GetLastError()));
         bytes += written;
         length -= written;
     }

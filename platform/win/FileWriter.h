@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/win/Handles.h"
 
@@ -10,7 +11,13 @@ namespace vx::win {
 
 class FileWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileWriteError(const std::string& what, std::string systemText = {})
+        : std::runtime_error(what), systemText_(std::move(systemText)) {}
+    // The system's text for why (for the install log); may be empty.
+    const std::string& SystemText() const { return systemText_; }
+
+private:
+    std::string systemText_;
 };
 
 class FileWriter {

@@ -62,3 +62,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
     };
     for (const wchar_t* line : lines) EXPECT_FALSE(ParseCommandLine(line).Good()) << testing::PrintToString(line);
 }
+
+TEST(CommandLine, AFaultStillLeavesTheOtherSwitchesKnown) {
+    // A silent run must not show a box about its own command line.
+    const auto result = ParseCommandLine(L"Setup.exe /X /S /LOG=C:\\a.log");
+    EXPECT_FALSE(result.Good());
+    EXPECT_NE(result.error.find(L"/X"), std::wstring::npos);
+    EXPECT_TRUE(result.switches.silent);
+    EXPECT_EQ(result.switches.logFile, L"C:\\a.log");
+}

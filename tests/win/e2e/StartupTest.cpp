@@ -29,7 +29,7 @@ TEST(Startup, SecondInstanceOnlyShowsTheMessage) {
     const RunResult run = RunSetup(kSetup);
     CloseHandle(mutex);
 
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 4u);
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
     EXPECT_EQ(run.dialogs[0].text, L"VEvored安装包已经运行.");
@@ -89,7 +89,7 @@ TEST_P(WizardMarker, ShowsTheWindowAndInstallsNothingUntilAsked) {
     };
     const RunResult run = RunSetup(kSetup, options);
     EXPECT_TRUE(run.mainWindowShown);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);  // closed before installing: cancelled
     EXPECT_FALSE(fs::exists(InstallFolder()));
 }
 

@@ -1,6 +1,7 @@
 #include "WinTestSupport.h"
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <fstream>
 #include <sstream>
@@ -118,6 +119,7 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + setup.wstring() + L"\"";
+    if (!options.arguments.empty()) commandLine += L" " + options.arguments;
     if (!CreateProcessW(setup.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         setup.parent_path().c_str(), &startup, &info))
         throw std::runtime_error("cannot start the setup program");
@@ -207,16 +209,33 @@ std::vector<std::wstring> LaunchLines(std::size_t atLeast, DWORD waitMs) {
     const ULONGLONG deadline = GetTickCount64() + waitMs;
     for (;;) {
         std::vector<std::wstring> lines;
-        const std::string bytes = ReadBytes(LaunchLog());
-        std::wstring text(bytes.size(), L'\0');
-        text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
-                                        static_cast<int>(text.size())));
+        const std::wstring text = ReadUtf8(LaunchLog());
         std::size_t start = 0;
         for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
             lines.push_back(text.substr(start, end - start));
         if (lines.size() >= atLeast || GetTickCount64() > deadline) return lines;
         Sleep(100);
     }
+}
+
+std::wstring ReadUtf8(const fs::path& file) {
+    const std::string bytes = ReadBytes(file);
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    return text;
+}
+
+bool ProcessRunning(const std::wstring& imageName) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot list processes");
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szExeFile, imageName.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
 }
 
 std::string LastWriteTimeUtc(const fs::path& file) {

@@ -52,6 +52,8 @@ struct RunResult {
 
 struct RunOptions {
     DWORD timeoutMs = 90000;
+    // Appended to the command line after the program's quoted path.
+    std::wstring arguments;
     // Called while the program runs, with its main window once it is visible;
     // return true once done with it.
     std::function<bool(HWND)> onMainWindow;
@@ -78,6 +80,12 @@ fs::path SpecialFolder(int csidl);
 // The stand-ins' launch log: one line per start ("path|arguments|folder").
 fs::path LaunchLog();
 std::vector<std::wstring> LaunchLines(std::size_t atLeast = 0, DWORD waitMs = 15000);
+
+// A UTF-8 file (the install log, the launch log) as text; a byte-order mark
+// is kept as U+FEFF.
+std::wstring ReadUtf8(const fs::path& file);
+// Whether a process with this image name ("VazErevor.exe") is running.
+bool ProcessRunning(const std::wstring& imageName);
 
 // A file's last-write time in UTC as "YYYY-MM-DD HH:MM:SS".
 std::string LastWriteTimeUtc(const fs::path& file);

@@ -74,7 +74,7 @@ TEST_P(StopDuringExtraction, EndsTheProgramAndAbandonsTheRun) {
     });
     ASSERT_TRUE(stopped);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);
     EXPECT_TRUE(run.dialogs.empty());
     const int written = BigFilesWritten();
     EXPECT_LT(written, kBigFiles) << "the run was not stopped";
@@ -105,7 +105,8 @@ TEST_P(CloseFrom, EndsTheProgram) {
     });
     ASSERT_TRUE(closed);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    // Only an install that was done is a success; closing before is a cancel.
+    EXPECT_EQ(run.exitCode, page == Page::Finish ? 0u : 3u);
     EXPECT_TRUE(run.dialogs.empty());
     if (page == Page::Finish) {
         // Closing the finish page starts nothing more: only the tip program ran.
