@@ -4,6 +4,7 @@
 # payload; and `setup-package extract` against `tar xzf` natively.
 #
 #   bash bench/run.sh            # 3 runs of each (VX_BENCH_RUNS=N for more)
+#   VX_BENCH_LARGE=0 bash bench/run.sh   # without the 1.1 GB payload
 #
 # Needs dist/ (bash scripts/build.sh) and the Debian packages nsis, time,
 # wine64, xvfb. Works in build/bench (payload, setup files, Wine prefixes).
@@ -13,6 +14,7 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 runs=${VX_BENCH_RUNS:-3}
+large=${VX_BENCH_LARGE:-1}
 work=$repo/build/bench
 payload=$work/payload
 wine_root=$work/wine
@@ -113,6 +115,23 @@ if ! newer "$work/payload.tar.gz"; then
 fi
 ls -l "$work/Setup.exe" "$work/nsis-setup.exe" "$work/payload.tar.gz" | awk '{ print "  " $5 "  " $NF }'
 
+# The large payload (about 1.1 GB): memory must not grow with it.
+big=$work/large
+if ((large)); then
+  if [ ! -f "$big/payload.ok" ] || [ "$(cat "$big/payload.ok")" != "$(listing "$big/payload" 2>/dev/null | md5sum)" ] ||
+     [ "$big/payload.ok" -ot "$work/payload.ok" ]; then
+    echo "Making the large payload in $big/payload (a few minutes) ..."
+    rm -rf "$big"
+    mkdir -p "$big"
+    bash bench/make-large-payload.sh "$big/payload" "$payload"
+    listing "$big/payload" | md5sum >"$big/payload.ok"
+  fi
+  listing "$big/payload" >"$big/payload.list"
+  echo "Large payload: $(wc -l <"$big/payload.list") files, $(awk -F'\t' '{ s += $2 } END { print s }' "$big/payload.list") bytes"
+  newer "$big/Setup.exe" dist/Install.exe || build_ours "$big/payload" "$big/Setup.exe"
+  [ -f "$big/nsis-setup.exe" ] && [ "$big/nsis-setup.exe" -nt "$big/payload.ok" ] || build_nsis "$big/payload" "$big/nsis-setup.exe"
+fi
+
 # --- 4. installs under Wine ---------------------------------------------------
 export VX_WINE_ROOT=$wine_root VX_WINE_SETTLE=${VX_WINE_SETTLE:-5}
 mkdir -p "$wine_root/runs"
@@ -197,8 +216,12 @@ maxof() { sort -n | tail -1; }
 : >"$work/wine.results"
 echo "Installing under Wine, $runs runs each, alternating (VX_WINE_SETTLE=$VX_WINE_SETTLE) ..."
 for run in $(seq "$runs"); do
-  for kind in ours nsis ours-1file nsis-1file; do
+  kinds=(ours nsis ours-1file nsis-1file)
+  ((large)) && kinds+=(ours-large nsis-large)
+  for kind in "${kinds[@]}"; do
     case $kind in
+      ours-large) exe=$big/Setup.exe list=$big/payload.list ;;
+      nsis-large) exe=$big/nsis-setup.exe list=$big/payload.list ;;
       ours) exe=$work/Setup.exe list=$work/payload.list ;;
       nsis) exe=$work/nsis-setup.exe list=$work/payload.list ;;
       ours-1file) exe=$tiny/Setup.exe list=$tiny/payload.list ;;
@@ -249,6 +272,7 @@ ext_wall=$(col extract 2 "$work/extract.results" | median)
 tar_wall=$(col tar 2 "$work/extract.results" | median)
 ext_peak=$(col extract 3 "$work/extract.results" | maxof)
 tar_peak=$(col tar 3 "$work/extract.results" | maxof)
+ours_fixed_peak=$(col ours-1file 4 "$work/wine.results" | maxof)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.0f MiB", k / 1024 }'; }
@@ -264,10 +288,22 @@ ours_grow=$(minus "$ours_proc" "$ours_fixed")
 nsis_grow=$(minus "$nsis_proc" "$nsis_fixed")
 printf '%-34s %9.2fs %9.2fs %7s\n' "install minus 1-file install" "$ours_grow" "$nsis_grow" "$(ratio "$ours_grow" "$nsis_grow")"
 printf '%-34s %10s %10s\n' "install, peak RSS (NSIS)" "$(mib "$ours_peak")" "$(mib "$nsis_peak")"
+printf '%-34s %10s\n' "1-file install, peak RSS" "$(mib "$ours_fixed_peak")"
+if ((large)); then
+  large_ours=$(col ours-large 2 "$work/wine.results" | median)
+  large_nsis=$(col nsis-large 2 "$work/wine.results" | median)
+  printf '%-34s %9.2fs %9.2fs %7s\n' "1.1 GB install, process (NSIS)" "$large_ours" "$large_nsis" "$(ratio "$large_ours" "$large_nsis")"
+  large_grow_ours=$(minus "$large_ours" "$ours_fixed")
+  large_grow_nsis=$(minus "$large_nsis" "$nsis_fixed")
+  printf '%-34s %9.2fs %9.2fs %7s\n' "1.1 GB minus 1-file install" "$large_grow_ours" "$large_grow_nsis" "$(ratio "$large_grow_ours" "$large_grow_nsis")"
+  printf '%-34s %10s %10s\n' "1.1 GB install, peak RSS (NSIS)" "$(mib "$(col ours-large 4 "$work/wine.results" | maxof)")" \
+    "$(mib "$(col nsis-large 4 "$work/wine.results" | maxof)")"
+fi
 printf '%-34s %9.2fs %9.2fs %7s\n' "native extract (tar xzf)" "$ext_wall" "$tar_wall" "$(ratio "$ext_wall" "$tar_wall")"
 printf '%-34s %10s %10s\n' "native extract, peak RSS (tar)" "$(mib "$ext_peak")" "$(mib "$tar_peak")"
-if awk -v r="$install_ratio" 'BEGIN { exit !(r <= 0.6) }'; then
-  echo "Target met: our install takes $install_ratio x NSIS's time (target <= 0.6)."
+grow_ratio=$(ratio "$ours_grow" "$nsis_grow")
+if awk -v r="$grow_ratio" 'BEGIN { exit !(r <= 0.5) }'; then
+  echo "Target met: the payload-dependent part takes $grow_ratio x NSIS's (target <= 0.5)."
 else
-  echo "Target missed: our install takes $install_ratio x NSIS's time (target <= 0.6)."
+  echo "Target missed: the payload-dependent part takes $grow_ratio x NSIS's (target <= 0.5)."
 fi

@@ -8,10 +8,11 @@ add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Artwork.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/FormInstallHost.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Handlers.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/InstallSteps.cpp
   ${CMAKE_SOURCE_DIR}/wizard/uMain.cpp
-  ${CMAKE_SOURCE_DIR}/engine/ExtractPackage.cpp
-  ${CMAKE_SOURCE_DIR}/engine/RunInstall.cpp
+  ${CMAKE_SOURCE_DIR}/engine/DiskFileSink.cpp
   ${CMAKE_SOURCE_DIR}/system/Processes.cpp
   ${CMAKE_SOURCE_DIR}/system/RegistryEntries.cpp
   ${CMAKE_SOURCE_DIR}/system/Shortcuts.cpp
@@ -20,7 +21,7 @@ add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/resources/art/art.rc
 )
 target_include_directories(Install PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(Install PRIVATE vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_system_core vx_package)
+target_link_libraries(Install PRIVATE vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_engine_core vx_system_core vx_package)
 target_link_options(Install PRIVATE -municode)
 set_target_properties(Install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_DIST_DIR})
 # After the project's libraries, before the ordinary import libraries.

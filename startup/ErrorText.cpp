@@ -1,6 +1,6 @@
 #include "startup/ErrorText.h"
 
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 
 namespace {
 constexpr char kDamagedPackage[] = "安装文件已损坏或不完整，请重新下载安装程序。";

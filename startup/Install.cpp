@@ -2,7 +2,7 @@
 // tags, installed copy, then the wizard (shown) or a hidden install.
 #include <windows.h>
 
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 #include "platform/TextCp936.h"
 #include "platform/win/Application.h"
 #include "platform/win/Files.h"

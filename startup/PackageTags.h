@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/package/ByteSource.h"
+#include "base/ByteSource.h"
 #include "startup/GameInfo.h"
 
 namespace vx {

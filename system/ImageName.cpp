@@ -1,6 +1,6 @@
 #include "system/ImageName.h"
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 
 namespace vx {
 

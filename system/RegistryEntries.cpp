@@ -2,9 +2,11 @@
 #include "platform/win/Registry.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
-#include "wizard/uMain.h"
+#include "system/SystemSteps.h"
 
-using namespace vx::win;
+namespace vx {
+
+using namespace win;
 
 namespace {
 constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
@@ -18,10 +20,10 @@ void Write(TRegistry& registry, const char* key, const std::string& name, const 
 }
 }  // namespace
 
-void TMain_Frm::WriteRegistryEntries() {
+void WriteRegistryEntries(const InstallHost& host) {
     try {
         TRegistry registry(HKEY_LOCAL_MACHINE);
-        const std::string folder = SetupPath_edt->Text();
+        const std::string folder = host.InstallFolder();
         const std::string uninstaller = folder + "\\UnInstall.exe";
         const std::string mainProgram = folder + kMainProgram;
         const std::string version = GetFileVersionText(mainProgram);
@@ -34,7 +36,7 @@ void TMain_Frm::WriteRegistryEntries() {
             Write(registry, kUninstallKey, "DisplayVersion", version);
             registry.CloseKey();
         }
-        if (RzCheckBox1->Checked() && registry.OpenKey(kRunKey, true)) {
+        if (host.Chosen(InstallChoice::AutoStart) && registry.OpenKey(kRunKey, true)) {
             Write(registry, kRunKey, "ZORozizir", mainProgram);
             registry.CloseKey();
         }
@@ -48,3 +50,5 @@ void TMain_Frm::WriteRegistryEntries() {
         SetupLog.Note("registry FAILED", error.what());
     }
 }
+
+}  // namespace vx

@@ -6,9 +6,11 @@
 #include "platform/win/Shell.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
-#include "wizard/uMain.h"
+#include "system/SystemSteps.h"
 
-using namespace vx::win;
+namespace vx {
+
+using namespace win;
 
 namespace {
 
@@ -23,12 +25,6 @@ constexpr unsigned kPinningMajorVersion = 6;
 
 ShellLinkFile LinkTo(const std::string& target) { return ShellLinkFile(target, ExtractFilePath(target)); }
 
-// Saves a link and says so in the install log.
-void SaveLink(ShellLinkFile& link, const std::string& file, const std::string& target) {
-    if (link.Save(file)) SetupLog.LinkSaved(file, target);
-    else SetupLog.Note("link FAILED", file);
-}
-
 // The "Programs" folder of the current user, from the shell-folder key, or
 // from the shell when the key does not have it.
 std::string ProgramsFolder() {
@@ -41,11 +37,17 @@ std::string ProgramsFolder() {
     return folder;
 }
 
+std::string MainProgramPath(const InstallHost& host) { return host.InstallFolder() + kMainProgram; }
+
+// Saves a link and says so in the install log.
+void SaveLink(ShellLinkFile& link, const std::string& file, const std::string& target) {
+    if (link.Save(file)) SetupLog.LinkSaved(file, target);
+    else SetupLog.Note("link FAILED", file);
+}
+
 }  // namespace
 
-std::string TMain_Frm::MainProgramPath() const { return SetupPath_edt->Text() + kMainProgram; }
-
-void TMain_Frm::GetProgramGroupFolder(std::string& folder) {
+void GetProgramGroupFolder(std::string& folder) {
     const std::string programs = ProgramsFolder();
     // Without a Programs folder the group would land at the root of a drive:
     // leave the output unchanged instead.
@@ -55,50 +57,52 @@ void TMain_Frm::GetProgramGroupFolder(std::string& folder) {
     if (DirectoryExists(group)) folder = group;
 }
 
-void TMain_Frm::CreateDesktopShortcut() {
-    ShellLinkFile link = LinkTo(MainProgramPath());
+void CreateDesktopShortcut(const InstallHost& host) {
+    ShellLinkFile link = LinkTo(MainProgramPath(host));
     const auto desktop = SpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
     if (!desktop) return;
     const std::string file = *desktop + kLinkName;
     DeleteFileCp936(file);
-    SaveLink(link, file, MainProgramPath());
+    SaveLink(link, file, MainProgramPath(host));
 }
 
-void TMain_Frm::CreateStartMenuShortcut() {
-    ShellLinkFile link = LinkTo(MainProgramPath());
+void CreateStartMenuShortcut(const InstallHost& host) {
+    ShellLinkFile link = LinkTo(MainProgramPath(host));
     std::string group;
     GetProgramGroupFolder(group);
-    if (!group.empty()) SaveLink(link, group + kStartLinkName, MainProgramPath());
+    if (!group.empty()) SaveLink(link, group + kStartLinkName, MainProgramPath(host));
 }
 
-void TMain_Frm::CreateUninstallShortcut() {
-    const std::string uninstaller = SetupPath_edt->Text() + "\\uninstall.exe";
+void CreateUninstallShortcut(const InstallHost& host) {
+    const std::string uninstaller = host.InstallFolder() + "\\uninstall.exe";
     ShellLinkFile link = LinkTo(uninstaller);
     std::string group;
     GetProgramGroupFolder(group);
     if (!group.empty()) SaveLink(link, group + kUninstallLinkName, uninstaller);
 }
 
-void TMain_Frm::CreateQuickLaunchShortcut() {
+void CreateQuickLaunchShortcut(const InstallHost& host) {
     const unsigned major = WindowsMajorVersion();
-    ShellLinkFile link = LinkTo(MainProgramPath());
+    ShellLinkFile link = LinkTo(MainProgramPath(host));
     const auto appData = SpecialFolderPath(CSIDL_APPDATA);
     if (!appData) return;
     const std::string quickLaunch = *appData + kQuickLaunch;
     if (!DirectoryExists(quickLaunch)) return;
     const std::string file = quickLaunch + kLinkName;
     DeleteFileCp936(file);
-    SaveLink(link, file, MainProgramPath());
+    SaveLink(link, file, MainProgramPath(host));
     if (major == kPinningMajorVersion) {
         DeleteFileCp936(*appData + kPinnedFolder + kLinkName);
         ShellExecuteCp936(nullptr, "TaskbarPin", file, std::nullopt, std::nullopt, SW_SHOW);
     }
 }
 
-void TMain_Frm::UnpinTaskbarShortcut() {
+void UnpinTaskbarShortcut() {
     const unsigned major = WindowsMajorVersion();
     const auto appData = SpecialFolderPath(CSIDL_APPDATA);
     if (major != kPinningMajorVersion || !appData) return;
     ShellExecuteCp936(nullptr, "TaskbarunPin", *appData + kPinnedFolder + kLinkName, std::nullopt, std::nullopt,
                       SW_SHOW);
 }
+
+}  // namespace vx

@@ -2,11 +2,15 @@
 #include "platform/win/IniFile.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
-#include "wizard/uMain.h"
+#include "system/SystemSteps.h"
 
-void TMain_Frm::WriteUserConfig() {
+namespace vx {
+
+void WriteUserConfig(const InstallHost& host) {
     if (GameInfo.AreaID.empty()) GameInfo.AreaID = "1";
-    const std::string file = SetupPath_edt->Text() + "\\config.ini";
-    vx::win::WriteIniString(file, "zqwebuserInfo", "areaID", GameInfo.AreaID);
+    const std::string file = host.InstallFolder() + "\\config.ini";
+    win::WriteIniString(file, "zqwebuserInfo", "areaID", GameInfo.AreaID);
     SetupLog.Note("settings written", file + " [zqwebuserInfo] areaID=" + GameInfo.AreaID);
 }
+
+}  // namespace vx

@@ -25,7 +25,11 @@ void TMain_Frm::UseInstallFolder(const std::string& folder) {
 void TMain_Frm::VxWinButton9Click(TObject*) {
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
-    RunInstall();
+    try {
+        RunInstall();
+    } catch (const std::exception& error) {
+        ReportRunError(error);
+    }
 }
 
 void TMain_Frm::VxWinButton7Click(TObject*) { PageControl1->SetActivePageIndex(kOptionsPage); }
@@ -55,7 +59,11 @@ void TMain_Frm::VxButton2Click(TObject*) {
     SetupPath_edt->SetText(*folder);
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
-    RunInstall();
+    try {
+        RunInstall();
+    } catch (const std::exception& error) {
+        ReportRunError(error);
+    }
 }
 
 void TMain_Frm::VxButton4Click(TObject*) {

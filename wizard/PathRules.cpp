@@ -1,6 +1,6 @@
 #include "wizard/PathRules.h"
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 
 namespace vx {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The wizard form: the program's only window, four pages drawn from pictures,
 // and the parameter block of an install (folder, choices, progress, cancel).
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,7 +9,7 @@
 #include "controls/uVxButton.h"
 #include "controls/uVxWinButton.h"
 #include "controls/uZQCheckBox.h"
-#include "engine/package/PackageReader.h"
+#include "engine/InstallRun.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
@@ -17,8 +18,9 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/win/Application.h"
 #include "platform/win/Timer.h"
+#include "wizard/FormInstallHost.h"
 
-class TMain_Frm : public TForm, public vx::win::IMainForm {
+class TMain_Frm : public TForm, public vx::win::IMainForm, public vx::InstallSteps {
 public:
     TMain_Frm();
 
@@ -65,23 +67,29 @@ public:
     // The install run and its start timer.
     void Timer1Timer();
     void RunInstall();
-    void RunInstallSteps();
 
-    // The install steps, in the order of the run.
-    void KillProcessByName(const std::string& exeName);
-    void ExtractPackage();
-    void DecompressPayload(vx::PackageReader& reader, vx::PackageContents& contents);
-    void UnpinTaskbarShortcut();
-    void CreateStartMenuShortcut();
-    void CreateUninstallShortcut();
-    void CreateDesktopShortcut();
-    void CreateQuickLaunchShortcut();
+    // The install steps, in the order of the run (bodies in engine/ and
+    // system/, over installHost_).
+    void KillProcessByName(const std::string& exeName) override;
+    void ExtractPackage() override;
+    void UnpinTaskbarShortcut() override;
+    void CreateStartMenuShortcut() override;
+    void CreateUninstallShortcut() override;
+    void CreateDesktopShortcut() override;
+    void CreateQuickLaunchShortcut() override;
     void GetProgramGroupFolder(std::string& folder);
-    void WriteRegistryEntries();
-    void StartInstalledProgram(const std::string& file, const std::string& parameters);
-    void WriteUserConfig();
+    void WriteRegistryEntries() override;
+    void StartInstalledProgram(const std::string& file, const std::string& parameters) override;
+    void WriteUserConfig() override;
+    void CloseMainWindow() override;
+    void ShowFinishPage() override;
 
 private:
+    // An error that ended a run started by a button, shown through the run's
+    // message sink.
+    void ReportRunError(const std::exception& error);
+    FormInstallHost installHost_{*this};
+
     void CreateControls();
     void BindEvents();
     std::string MainProgramPath() const;

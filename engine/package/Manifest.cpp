@@ -1,7 +1,7 @@
 #include "engine/package/Manifest.h"
 
-#include "engine/package/AnsiText.h"
-#include "engine/package/PackageError.h"
+#include "base/AnsiText.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/SplitFields.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/package/AnsiText.h"
-#include "engine/package/PackageError.h"
+#include "base/AnsiText.h"
+#include "base/PackageError.h"
 
 namespace vx {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/package/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace vx {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Reads a whole package: the manifest, checked against the payload size, and
-// the payload inflated into one buffer.
+// Reads a package: the manifest, checked against the payload size, and, for
+// tools and tests, the payload inflated into one buffer (an install streams
+// it instead: PayloadStream).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/package/ByteSource.h"
+#include "base/ByteSource.h"
 #include "engine/package/Manifest.h"
 #include "engine/package/PackageLayout.h"
+#include "engine/package/PayloadStream.h"
 
 namespace vx {
 
@@ -39,10 +41,6 @@ struct PackageContents {
     std::vector<ManifestEntry> entries;
     PayloadBuffer payload;                   // U bytes, entries end to end
 };
-
-// Called between chunks while the payload inflates, so a user interface can
-// keep answering.
-using InflateProgress = std::function<void()>;
 
 class PackageReader {
 public:

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 #include "engine/package/Manifest.h"
 #include "engine/package/PackageLayout.h"
 

@@ -1,6 +1,6 @@
 #include "engine/package/SplitFields.h"
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 
 namespace vx {
 

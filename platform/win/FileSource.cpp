@@ -1,12 +1,19 @@
 #include "platform/win/FileSource.h"
 
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 
 namespace vx::win {
 
-FileSource::FileSource(const std::wstring& path)
-    : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+namespace {
+DWORD ShareMode(FileSource::Sharing sharing) {
+    return sharing == FileSource::Sharing::DenyWrite ? FILE_SHARE_READ
+                                                     : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+}
+}  // namespace
+
+FileSource::FileSource(const std::wstring& path, Sharing sharing)
+    : file_(CreateFileW(path.c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
     LARGE_INTEGER size{};
     if (!file_ || !GetFileSizeEx(file_.get(), &size))
         throw PackageError(PackageFault::Unreadable, "the setup file cannot be opened for reading");

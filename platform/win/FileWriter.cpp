@@ -7,11 +7,17 @@
 
 namespace vx::win {
 
-FileWriter::FileWriter(const std::string& path)
+FileWriter::FileWriter(const std::string& path, std::uint64_t finalSize)
     : path_(path),
       file_(CreateFileW(Cp936ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                         nullptr)) {
     if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"", SystemErrorText(GetLastError()));
+    if (finalSize > 0) {
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(finalSize);
+        // Only a hint: a file system that refuses it still takes the writes.
+        SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end, sizeof end);
+    }
 }
 
 void FileWriter::Write(const void* data, std::size_t length) {
@@ -33,9 +39,14 @@ void FileWriter::SetLastWriteTime(std::uint32_t dosDateTime) {
         SetFileTime(file_.get(), nullptr, nullptr, &utc);
 }
 
+void FileWriter::Close() {
+    if (!CloseHandle(file_.release())) throw FileWriteError("Cannot close file \"" + path_ + "\"", SystemErrorText(GetLastError()));
+}
+
 void WriteWholeFile(const std::string& path, const std::string& content) {
-    FileWriter writer(path);
+    FileWriter writer(path, content.size());
     writer.Write(content.data(), content.size());
+    writer.Close();
 }
 
 }  // namespace vx::win

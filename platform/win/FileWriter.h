@@ -1,33 +1,27 @@
 #pragma once
 // Writing one extracted file: create or replace, exclusive while open.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
-#include <utility>
 
+#include "base/FileWriteError.h"
 #include "platform/win/Handles.h"
 
 namespace vx::win {
 
-class FileWriteError : public std::runtime_error {
-public:
-    explicit FileWriteError(const std::string& what, std::string systemText = {})
-        : std::runtime_error(what), systemText_(std::move(systemText)) {}
-    // The system's text for why (for the install log); may be empty.
-    const std::string& SystemText() const { return systemText_; }
-
-private:
-    std::string systemText_;
-};
+using vx::FileWriteError;
 
 class FileWriter {
 public:
     // Throws FileWriteError when the file is in use or access is denied.
-    explicit FileWriter(const std::string& path);
+    // A known final size is set at once, so the file system places the file
+    // in one piece instead of growing it write by write.
+    explicit FileWriter(const std::string& path, std::uint64_t finalSize = 0);
     void Write(const void* data, std::size_t length);
     // Sets the last-write time from a DOS date-time in local time; a stamp
     // that cannot be converted is ignored.
     void SetLastWriteTime(std::uint32_t dosDateTime);
+    // Closes the file; throws FileWriteError when closing fails.
+    void Close();
 
 private:
     std::string path_;

@@ -2,22 +2,13 @@
 
 #include <windows.h>
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 #include "platform/TextCp936.h"
 
 namespace vx::win {
 
 namespace {
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(Cp936ToWide(path).c_str()); }
-
-// Position after the last "\" or ":" of a code page 936 path, stepping over
-// double-byte characters (whose second byte may be 0x5C).
-std::size_t FileNameStart(const std::string& path) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); i += CharLength(path, i))
-        if (path[i] == '\\' || path[i] == ':' || path[i] == '/') start = i + 1;
-    return start;
-}
 }  // namespace
 
 bool FileExists(const std::string& path) {

@@ -29,6 +29,8 @@ public:
         if (handle_) CloseHandle(handle_);
         handle_ = nullptr;
     }
+    // Gives up ownership, for a close whose result matters.
+    HANDLE release() { return std::exchange(handle_, nullptr); }
 
 private:
     HANDLE handle_ = nullptr;

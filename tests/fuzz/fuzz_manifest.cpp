@@ -7,7 +7,7 @@
 
 #include "FuzzCheck.h"
 #include "engine/package/Manifest.h"
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 #include "engine/package/SplitFields.h"
 
 using namespace vx;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "engine/package/ByteSource.h"
-#include "engine/package/PackageError.h"
+#include "base/ByteSource.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageReader.h"
 
 using namespace vx;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "engine/package/ByteSource.h"
-#include "engine/package/PackageError.h"
+#include "base/ByteSource.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageLayout.h"
 #include "startup/PackageTags.h"
 

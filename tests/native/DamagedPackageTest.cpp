@@ -9,7 +9,7 @@
 
 #include "PackageFixture.h"
 #include "engine/package/Manifest.h"
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 #include "startup/PackageTags.h"

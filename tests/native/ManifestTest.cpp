@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 
 using namespace vx;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/package/ByteSource.h"
+#include "base/ByteSource.h"
 #include "engine/package/PackageWriter.h"
 
 namespace vx::test {

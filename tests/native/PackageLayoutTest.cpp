@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "PackageFixture.h"
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 

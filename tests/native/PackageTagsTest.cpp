@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PackageFixture.h"
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -1,6 +1,6 @@
 #include "tools/setup-package/Commands.h"
 
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PackageWriter.h"
 #include "tools/setup-package/FolderScan.h"

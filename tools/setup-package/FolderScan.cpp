@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 #include "engine/package/PackageLayout.h"
 #include "tools/setup-package/FileStamp.h"
 #include "tools/setup-package/HostText.h"

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 #include "engine/package/DosDateTime.h"
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageReader.h"
+#include "engine/package/PayloadStream.h"
 #include "engine/package/SplitFields.h"
 #include "tools/setup-package/Commands.h"
 #include "tools/setup-package/FileStamp.h"
@@ -62,13 +63,23 @@ void CheckTarget(const fs::path& folder, bool force) {
         throw CommandFailed(Display(folder) + ": the folder is not empty; use --force to write into it");
 }
 
-void WriteEntry(const fs::path& path, const ManifestEntry& entry, const PayloadBuffer& payload) {
+// Writes one entry as its bytes come out of the stream.
+void WriteEntry(const fs::path& path, const ManifestEntry& entry, PayloadStream& stream) {
     fs::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(payload.data() + entry.offset), entry.size);
+    if (!file) throw CommandFailed(Display(path) + ": cannot write");
+    stream.Take(entry.size, [&](const std::uint8_t* data, std::size_t length) {
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    });
     file.close();
     if (!file) throw CommandFailed(Display(path) + ": cannot write");
     if (entry.stamp) fs::last_write_time(path, FileTimeOf(*entry.stamp));
+}
+
+// Removes the files of an extraction that failed part way.
+void RemoveWritten(const std::vector<fs::path>& written) {
+    std::error_code ignored;
+    for (const auto& path : written) fs::remove(path, ignored);
 }
 
 }  // namespace
@@ -99,11 +110,29 @@ void VerifyPackage(const fs::path& setup, std::ostream& out) {
 
 void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, std::ostream& out) {
     CheckTarget(folder, force);
-    // The whole package is read and checked before the first file is written.
-    const auto contents = ReadPackage(setup, [](PackageReader reader) { return reader.ReadAll(); });
-    for (const auto& entry : contents.entries)
-        WriteEntry(EntryPath(folder, entry.name), entry, contents.payload);
-    out << "extracted " << contents.entries.size() << " files to " << Display(folder) << "\n";
+    // One pass, memory bounded by the stream's buffers: the manifest is
+    // checked first, the stream while it is written; should it prove damaged,
+    // the files written so far are removed again.
+    std::size_t count = 0;
+    std::vector<fs::path> written;
+    try {
+        ReadPackage(setup, [&](PackageReader reader) {
+            const auto contents = reader.ReadManifest();
+            StdioByteSource source(setup);
+            PayloadStream stream(source, contents.location);
+            for (const auto& entry : contents.entries) {
+                written.push_back(EntryPath(folder, entry.name));
+                WriteEntry(written.back(), entry, stream);
+            }
+            stream.Finish();
+            count = contents.entries.size();
+            return 0;
+        });
+    } catch (...) {
+        RemoveWritten(written);
+        throw;
+    }
+    out << "extracted " << count << " files to " << Display(folder) << "\n";
 }
 
 }  // namespace vx::tool

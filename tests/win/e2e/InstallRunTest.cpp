@@ -132,6 +132,37 @@ TEST(InstallRun, LockedFileIsReportedAndLaterFilesAreIntact) {
     EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
 }
 
+// The payload is read twice (verified, then written): while the run is in
+// the middle of writing (held by the box of a locked entry), nobody may open
+// the setup file for writing, so the second pass reads the verified bytes.
+TEST(InstallRun, SetupFileCannotBeWrittenDuringTheRun) {
+    const fs::path locked = InstallFolder() / L"zqtip.exe";
+    fs::create_directories(InstallFolder());
+    WriteBytes(locked, "old");
+    const HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
+
+    DWORD openError = 0;
+    bool opened = false;
+    RunOptions options;
+    options.onDialog = [&](HWND, const Dialog&) {
+        const HANDLE writer = CreateFileW(kSetup.c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        opened = writer != INVALID_HANDLE_VALUE;
+        openError = opened ? 0 : GetLastError();
+        if (opened) CloseHandle(writer);
+        return false;  // answered with OK
+    };
+    const RunResult run = RunSetup(kSetup, options);
+    CloseHandle(lock);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(openError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
 TEST(InstallRun, RunningCopiesAreStopped) {
     SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"120000");
     fs::create_directories(L"C:\\running");

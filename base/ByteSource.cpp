@@ -1,8 +1,8 @@
-#include "engine/package/ByteSource.h"
+#include "base/ByteSource.h"
 
 #include <cstring>
 
-#include "engine/package/PackageError.h"
+#include "base/PackageError.h"
 
 namespace vx {
 

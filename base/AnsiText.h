@@ -21,6 +21,14 @@ inline std::string_view UpToZero(std::string_view text) {
     return zero == std::string_view::npos ? text : text.substr(0, zero);
 }
 
+// Position after the last "\", "/" or ":" of a path, stepping over
+// double-byte characters (whose second byte may be 0x5C): where its file name
+// starts.
+std::size_t FileNameStart(std::string_view path);
+
+// The folder part of a path including its trailing "\" ("" when it has none).
+inline std::string FolderPart(std::string_view path) { return std::string(path.substr(0, FileNameStart(path))); }
+
 // ASCII-only upper-casing: other bytes, including double-byte characters,
 // are left alone.
 std::string AsciiUpper(std::string_view text);

@@ -1,6 +1,13 @@
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 
 namespace vx {
+
+std::size_t FileNameStart(std::string_view path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += CharLength(path, i))
+        if (path[i] == '\\' || path[i] == ':' || path[i] == '/') start = i + 1;
+    return start;
+}
 
 std::string AsciiUpper(std::string_view text) {
     std::string result(text);

@@ -1,0 +1,34 @@
+#include "engine/InstallRun.h"
+
+#include "startup/uComm.h"
+
+namespace vx {
+
+namespace {
+constexpr char kMainProgramName[] = "VazErevor.exe";
+constexpr char kUpdaterName[] = "zqbupd.exe";
+constexpr char kTipProgram[] = "\\zqtip.exe";
+}  // namespace
+
+void RunInstallSteps(InstallSteps& steps, InstallHost& host, bool unattended) {
+    steps.KillProcessByName(kMainProgramName);
+    steps.KillProcessByName(kUpdaterName);
+    if (host.Cancelled()) return;
+    steps.ExtractPackage();
+    if (host.Cancelled()) return;
+    steps.UnpinTaskbarShortcut();
+    steps.CreateStartMenuShortcut();
+    steps.CreateUninstallShortcut();
+    if (host.Chosen(InstallChoice::DesktopShortcut)) steps.CreateDesktopShortcut();
+    if (host.Chosen(InstallChoice::QuickLaunch)) steps.CreateQuickLaunchShortcut();
+    steps.WriteRegistryEntries();
+    if (unattended)
+        steps.StartInstalledProgram(host.InstallFolder() + kMainProgram, "start");
+    else
+        steps.StartInstalledProgram(host.InstallFolder() + kTipProgram, kProductName);
+    steps.WriteUserConfig();
+    if (unattended) steps.CloseMainWindow();
+    steps.ShowFinishPage();
+}
+
+}  // namespace vx
