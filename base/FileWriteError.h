@@ -1,12 +1,20 @@
 #pragma once
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace vx {
 
 // A file or folder that cannot be written; an install reports it per entry.
 class FileWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileWriteError(const std::string& what, std::string systemText = {})
+        : std::runtime_error(what), systemText_(std::move(systemText)) {}
+    // The system's own text for why, for the install log; may be empty.
+    const std::string& SystemText() const { return systemText_; }
+
+private:
+    std::string systemText_;
 };
 
 }  // namespace vx

@@ -4,6 +4,8 @@
 # program and the form's own tests.
 add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/startup/ErrorText.cpp
+  ${CMAKE_SOURCE_DIR}/startup/HelpText.cpp
+  ${CMAKE_SOURCE_DIR}/startup/RunReport.cpp
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Artwork.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp

@@ -86,6 +86,8 @@ sweep_and_take_prefix() {
 
 (cd "$template" && tar cf - --exclude=./drive_c/windows/system32 .) | (cd "$prefix" && tar xf -)
 cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
+# A second drive, D:, for installs off the system drive.
+mkdir -p "$prefix/drive_d" && ln -sfn ../drive_d "$prefix/dosdevices/d:"
 
 # Tests that move the mouse get a display of their own, so they can run in
 # parallel with other tests.

@@ -12,6 +12,7 @@
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
 #include "startup/PackageTags.h"
+#include "startup/RunReport.h"
 #include "startup/VersionText.h"
 
 TGameZQInfo GameInfo;
@@ -33,7 +34,9 @@ void ReadPackageTags() {
 
 void CheckPackageLayout() {
     FileSource setupFile(FileSource::OwnPath());
-    vx::PackageReader(setupFile).ReadManifest();
+    const vx::PackageContents contents = vx::PackageReader(setupFile).ReadManifest();
+    SetupLog.Note("package checked", std::to_string(contents.entries.size()) + " files, marker \"" + GameInfo.AZFS +
+                                         "\", area \"" + GameInfo.AreaID + "\"");
 }
 
 namespace {
@@ -53,14 +56,21 @@ bool IsInstalledUpToDate() {
     std::string installed;
     {
         TRegistry registry(HKEY_LOCAL_MACHINE);
-        if (!registry.OpenKey(kProductKey, false)) return false;
+        if (!registry.OpenKey(kProductKey, false)) {
+            SetupLog.Note("installed copy", "none (no product key)");
+            return false;
+        }
         installed = registry.ReadString("path") + kMainProgram;
     }
-    if (!FileExists(installed)) return false;
+    if (!FileExists(installed)) {
+        SetupLog.Note("installed copy", "none (" + installed + " does not exist)");
+        return false;
+    }
     // Read through the wide path: the setup program may lie in a folder whose
     // name code page 936 cannot write.
     const std::string mine = VersionText(ReadFileVersion(FileSource::OwnPath()));
     const std::string theirs = GetFileVersionText(installed);
+    SetupLog.Note("installed copy", installed + " version " + theirs + ", this setup program " + mine);
     if (vx::CompareVersionText(theirs, mine) >= 0) return true;
     OverwriteInstall = true;
     PreviousInstallDir = ExtractFilePath(installed);
@@ -76,6 +86,14 @@ std::string GetInstalledExePath() {
 
 bool RunInstalledCopy() {
     if (!IsInstalledUpToDate()) return false;
-    ShellExecuteCp936(nullptr, "Open", GetInstalledExePath(), std::nullopt, std::nullopt, SW_HIDE);
+    // A silent install starts nothing: the current copy means nothing to do.
+    if (IsSilentInstall()) {
+        SetupLog.Note("decision", "the installed copy is current: nothing to do");
+        return true;
+    }
+    SetupLog.Note("decision", "the installed copy is current: it is started");
+    const std::string program = GetInstalledExePath();
+    ShellExecuteCp936(nullptr, "Open", program, std::nullopt, std::nullopt, SW_HIDE);
+    SetupLog.ProgramStarted(program, "");
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Shell.h"
+#include "startup/RunReport.h"
 #include "system/ImageName.h"
 #include "system/SystemSteps.h"
 
@@ -13,8 +14,10 @@ using namespace win;
 void KillProcessesNamed(const std::string& exeName) {
     for (const auto& process : ListProcesses()) {
         // The setup program never stops itself, whatever it is named.
-        if (process.id != CurrentProcessId() && MatchesImageName(process.imageName, exeName))
+        if (process.id != CurrentProcessId() && MatchesImageName(process.imageName, exeName)) {
             RequestTermination(process.id);
+            SetupLog.Note("process asked to end", process.imageName + " (" + std::to_string(process.id) + ")");
+        }
     }
 }
 

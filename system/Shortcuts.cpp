@@ -4,6 +4,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
+#include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "system/SystemSteps.h"
 
@@ -38,6 +39,12 @@ std::string ProgramsFolder() {
 
 std::string MainProgramPath(const InstallHost& host) { return host.InstallFolder() + kMainProgram; }
 
+// Saves a link and says so in the install log.
+void SaveLink(ShellLinkFile& link, const std::string& file, const std::string& target) {
+    if (link.Save(file)) SetupLog.LinkSaved(file, target);
+    else SetupLog.Note("link FAILED", file);
+}
+
 }  // namespace
 
 void GetProgramGroupFolder(std::string& folder) {
@@ -56,21 +63,22 @@ void CreateDesktopShortcut(const InstallHost& host) {
     if (!desktop) return;
     const std::string file = *desktop + kLinkName;
     DeleteFileCp936(file);
-    link.Save(file);
+    SaveLink(link, file, MainProgramPath(host));
 }
 
 void CreateStartMenuShortcut(const InstallHost& host) {
     ShellLinkFile link = LinkTo(MainProgramPath(host));
     std::string group;
     GetProgramGroupFolder(group);
-    if (!group.empty()) link.Save(group + kStartLinkName);
+    if (!group.empty()) SaveLink(link, group + kStartLinkName, MainProgramPath(host));
 }
 
 void CreateUninstallShortcut(const InstallHost& host) {
-    ShellLinkFile link = LinkTo(host.InstallFolder() + "\\uninstall.exe");
+    const std::string uninstaller = host.InstallFolder() + "\\uninstall.exe";
+    ShellLinkFile link = LinkTo(uninstaller);
     std::string group;
     GetProgramGroupFolder(group);
-    if (!group.empty()) link.Save(group + kUninstallLinkName);
+    if (!group.empty()) SaveLink(link, group + kUninstallLinkName, uninstaller);
 }
 
 void CreateQuickLaunchShortcut(const InstallHost& host) {
@@ -82,7 +90,7 @@ void CreateQuickLaunchShortcut(const InstallHost& host) {
     if (!DirectoryExists(quickLaunch)) return;
     const std::string file = quickLaunch + kLinkName;
     DeleteFileCp936(file);
-    link.Save(file);
+    SaveLink(link, file, MainProgramPath(host));
     if (major == kPinningMajorVersion) {
         DeleteFileCp936(*appData + kPinnedFolder + kLinkName);
         ShellExecuteCp936(nullptr, "TaskbarPin", file, std::nullopt, std::nullopt, SW_SHOW);

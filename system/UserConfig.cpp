@@ -1,5 +1,6 @@
 // Recording the package's area tag in the installed program's settings.
 #include "platform/win/IniFile.h"
+#include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "system/SystemSteps.h"
 
@@ -7,7 +8,9 @@ namespace vx {
 
 void WriteUserConfig(const InstallHost& host) {
     if (GameInfo.AreaID.empty()) GameInfo.AreaID = "1";
-    win::WriteIniString(host.InstallFolder() + "\\config.ini", "zqwebuserInfo", "areaID", GameInfo.AreaID);
+    const std::string file = host.InstallFolder() + "\\config.ini";
+    win::WriteIniString(file, "zqwebuserInfo", "areaID", GameInfo.AreaID);
+    SetupLog.Note("settings written", file + " [zqwebuserInfo] areaID=" + GameInfo.AreaID);
 }
 
 }  // namespace vx

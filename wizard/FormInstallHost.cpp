@@ -3,6 +3,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Debug.h"
 #include "platform/win/Shell.h"
+#include "startup/RunReport.h"
 #include "wizard/uMain.h"
 
 using namespace vx::win;
@@ -30,7 +31,9 @@ unsigned long long FormInstallHost::Milliseconds() const { return TickCount(); }
 
 void FormInstallHost::Show(const std::string& text, const std::string& caption, vx::MessageKind kind) {
     const UINT icon = kind == vx::MessageKind::Warning ? MB_ICONEXCLAMATION : MB_ICONSTOP;
-    ShowMessageBox(form_.Handle(), text, caption, MB_OK | icon);
+    // A warning is an entry that could not be written: the install is not whole.
+    if (kind == vx::MessageKind::Warning) Outcome.EntryFailed();
+    ReportMessage(form_.Handle(), text, caption, MB_OK | icon);
 }
 
 void FormInstallHost::DebugOutput(const std::string& text) { OutputDebugCp936(text); }

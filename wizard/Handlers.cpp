@@ -2,6 +2,7 @@
 // cancel and close, and starting the installed program.
 #include "platform/win/Files.h"
 #include "platform/win/WindowChrome.h"
+#include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "wizard/PathRules.h"
 #include "wizard/uMain.h"
@@ -15,6 +16,11 @@ constexpr char kNoticeCaption[] = "提示信息";
 }  // namespace
 
 std::string BrowseForFolder(const std::string& title, HWND owner) { return BrowseForFolderDialog(owner, title); }
+
+void TMain_Frm::UseInstallFolder(const std::string& folder) {
+    SetupPath_edt->SetText(folder);
+    lbl1->SetCaption(folder);
+}
 
 void TMain_Frm::VxWinButton9Click(TObject*) {
     PageControl1->SetActivePageIndex(kProgressPage);
@@ -47,7 +53,7 @@ void TMain_Frm::VxButton2Click(TObject*) {
     const auto folder = vx::InstallFolderFor(SetupPath_edt->Text());
     if (folder) ForceDirectories(*folder);
     if (!folder || !DirectoryExists(*folder)) {
-        ShowMessageBox(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
+        ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     SetupPath_edt->SetText(*folder);

@@ -5,7 +5,10 @@
 #include "engine/InstallRun.h"
 #include "platform/win/Application.h"
 #include "platform/win/FileSource.h"
+#include "base/PackageError.h"
 #include "startup/ErrorText.h"
+#include "startup/LoggedFileSink.h"
+#include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "system/SystemSteps.h"
 #include "wizard/uMain.h"
@@ -14,25 +17,37 @@ using namespace vx::win;
 
 namespace {
 constexpr int kFinishPage = 3;
-constexpr int kUnattendedFailure = 1;
 }  // namespace
 
 void TMain_Frm::Timer1Timer() {
     Timer1->SetEnabled(false);
-    if (!IsUnattendedInstall()) return;
-    if (OverwriteInstall) SetupPath_edt->SetText(PreviousInstallDir);
+    if (!IsHiddenInstall()) return;
+    if (OverwriteInstall && !CommandLineFolder) SetupPath_edt->SetText(PreviousInstallDir);
     try {
         RunInstall();
     } catch (const std::exception& error) {
-        // Nobody sees the hidden window: say what went wrong and end with a
-        // failure status instead of waiting forever.
+        // Nobody sees the hidden window: say what went wrong (the outcome
+        // holds the failure for the exit code) instead of waiting forever.
         installHost_.Show(UserErrorText(error), Application().Title(), vx::MessageKind::Error);
-        Application().SetExitCode(kUnattendedFailure);
         Close();
     }
 }
 
-void TMain_Frm::RunInstall() { vx::RunInstallSteps(*this, installHost_, IsUnattendedInstall()); }
+void TMain_Frm::RunInstall() {
+    SetupLog.Note("install run started", SetupPath_edt->Text());
+    try {
+        // A silent install ends like an unattended one; it starts no program
+        // (see StartInstalledProgram).
+        vx::RunInstallSteps(*this, installHost_, IsHiddenInstall());
+    } catch (const std::exception& error) {
+        Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
+        SetupLog.Note("install run failed", error.what());
+        throw;
+    }
+    if (Cancelled) return SetupLog.Note("install run cancelled");
+    Outcome.Completed();
+    SetupLog.Note("install run completed", Outcome.SomeEntryFailed() ? "some files could not be written" : "");
+}
 
 void TMain_Frm::ReportRunError(const std::exception& error) {
     installHost_.Show(error.what(), Application().Title(), vx::MessageKind::Error);
@@ -43,7 +58,8 @@ void TMain_Frm::ExtractPackage() {
     // Writers are locked out: the payload is read twice (verified, then
     // written) and must be the same bytes both times.
     FileSource source(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
-    vx::DiskFileSink files;
+    vx::DiskFileSink disk;
+    vx::LoggedFileSink files(disk, SetupLog);
     vx::ExtractPayload(source, installHost_, files);
 }
 
@@ -60,7 +76,9 @@ void TMain_Frm::CloseMainWindow() { Close(); }
 void TMain_Frm::ShowFinishPage() { PageControl1->SetActivePageIndex(kFinishPage); }
 
 void TMain_Frm::StartInstalledProgram(const std::string& file, const std::string& parameters) {
+    if (IsSilentInstall()) return SetupLog.Note("no program started", "silent install");
     vx::StartProgram(Handle(), file, parameters);
+    SetupLog.ProgramStarted(file, parameters);
 }
 
 std::string TMain_Frm::MainProgramPath() const { return SetupPath_edt->Text() + kMainProgram; }

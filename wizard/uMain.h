@@ -61,6 +61,10 @@ public:
     void VxButton3Click(TObject* sender);     // cancel
     void VxButton4Click(TObject* sender);     // start program, finish page
 
+    // The install folder given on the command line: shown on both pages and
+    // used by every install step.
+    void UseInstallFolder(const std::string& folder);
+
     // The install run and its start timer.
     void Timer1Timer();
     void RunInstall();

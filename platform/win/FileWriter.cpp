@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/TextCp936.h"
+#include "platform/win/SystemError.h"
 
 namespace vx::win {
 
@@ -24,7 +25,7 @@ HANDLE CreateForWriting(const std::string& path) {
 
 FileWriter::FileWriter(const std::string& path, std::uint64_t finalSize)
     : path_(path), file_(CreateForWriting(path)) {
-    if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"");
+    if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"", SystemErrorText(GetLastError()));
     if (finalSize > 0) {
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = static_cast<LONGLONG>(finalSize);
@@ -39,7 +40,7 @@ void FileWriter::Write(const void* data, std::size_t length) {
         const DWORD chunk = length > (1u << 30) ? (1u << 30) : static_cast<DWORD>(length);
         DWORD written = 0;
         if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0)
-            throw FileWriteError("Cannot write file \"" + path_ + "\"");
+            throw FileWriteError("Cannot write file \"" + path_ + "\"", SystemErrorText(GetLastError()));
         bytes += written;
         length -= written;
     }
@@ -53,7 +54,7 @@ void FileWriter::SetLastWriteTime(std::uint32_t dosDateTime) {
 }
 
 void FileWriter::Close() {
-    if (!CloseHandle(file_.release())) throw FileWriteError("Cannot close file \"" + path_ + "\"");
+    if (!CloseHandle(file_.release())) throw FileWriteError("Cannot close file \"" + path_ + "\"", SystemErrorText(GetLastError()));
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {

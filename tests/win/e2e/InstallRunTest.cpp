@@ -96,7 +96,7 @@ TEST(InstallRun, LockedFileIsReportedAndLaterFilesAreIntact) {
 
     const RunResult run = RunSetup(kSetup);
     CloseHandle(lock);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 1u);  // the run went on, but the install is not whole
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
     EXPECT_EQ(run.dialogs[0].text, L"C:\\Program Files\\ZORozizir\\data\\maps\\one.map覆盖失败");
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
                        WriteBytes(setup, bytes);
                    },
-                   1},
+                   2},
         DamageCase{"unsafe_name",
                    [](const fs::path& setup) {
                        // The builder refuses such a name: made by hand from a safe one.

@@ -23,7 +23,7 @@ TEST(RegistryView, KeyOnlyInThe64BitViewCountsAsNotInstalled) {
     EXPECT_TRUE(run.dialogs.empty());
     EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
     EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
-    const auto lines = LaunchLines(1);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir");
 

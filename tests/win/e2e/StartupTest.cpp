@@ -29,7 +29,7 @@ TEST(Startup, SecondInstanceOnlyShowsTheMessage) {
     const RunResult run = RunSetup(kSetup);
     CloseHandle(mutex);
 
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 4u);
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
     EXPECT_EQ(run.dialogs[0].text, L"VEvored安装包已经运行.");
@@ -89,7 +89,7 @@ TEST_P(WizardMarker, ShowsTheWindowAndInstallsNothingUntilAsked) {
     };
     const RunResult run = RunSetup(kSetup, options);
     EXPECT_TRUE(run.mainWindowShown);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);  // closed before installing: cancelled
     EXPECT_FALSE(fs::exists(InstallFolder()));
 }
 
@@ -119,7 +119,7 @@ TEST(Startup, OlderCopyInAChineseFolderIsReplacedInPlace) {
     EXPECT_EQ(ReadBytes(folder / L"说明.txt"), Cp936(L"欢迎使用"));
     EXPECT_TRUE(fs::exists(folder / L"Install.log"));
     EXPECT_FALSE(fs::exists(InstallFolder()));
-    const auto lines = LaunchLines(1);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], L"C:\\游戏\\魔域\\VazErevor.exe|start|C:\\游戏\\魔域");
 }
@@ -145,14 +145,14 @@ void DamageManifest(const fs::path& setup) {
 TEST(Startup, DamagedPackageStillStartsTheCurrentInstalledCopy) {
     MakeProductSetup('2');
     ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
-    ASSERT_EQ(LaunchLines(1).size(), 1u);
+    ASSERT_EQ(LaunchLines().size(), 1u);
     fs::remove(InstallFolder() / L"Install.log");
     DamageManifest(kSetup);
 
     const RunResult again = RunSetup(kSetup);
     EXPECT_EQ(again.exitCode, 0u);
     EXPECT_TRUE(again.dialogs.empty());
-    const auto lines = LaunchLines(2);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads");
     EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
@@ -173,7 +173,7 @@ TEST(Startup, DamagedPackageIsRefusedWhenItWouldInstall) {
 TEST(Startup, MalformedTrailerIsRefusedEvenWithACurrentCopy) {
     MakeProductSetup('2', "t01:9");
     ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
-    ASSERT_EQ(LaunchLines(1).size(), 1u);
+    ASSERT_EQ(LaunchLines().size(), 1u);
     std::string bytes = ReadBytes(kSetup);
     bytes.replace(bytes.size() - 4, 4, "00x5");  // the tag length is no number
     WriteBytes(kSetup, bytes);
@@ -182,7 +182,7 @@ TEST(Startup, MalformedTrailerIsRefusedEvenWithACurrentCopy) {
     EXPECT_EQ(again.exitCode, 2u);
     ASSERT_EQ(again.dialogs.size(), 1u);
     EXPECT_EQ(again.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
-    EXPECT_EQ(LaunchLines(1).size(), 1u) << "the installed copy was not started";
+    EXPECT_EQ(LaunchLines().size(), 1u) << "the installed copy was not started";
 }
 
 namespace {

@@ -143,6 +143,7 @@ void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, co
 RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     RunResult result;
     std::wstring commandLine = L"\"" + setup.wstring() + L"\"";
+    if (!options.arguments.empty()) commandLine += L" " + options.arguments;
     // Started plainly, or with the test as its debugger (its notes wanted).
     std::unique_ptr<DebuggedProgram> debugged;
     vx::win::UniqueHandle started;
@@ -344,6 +345,26 @@ std::vector<std::wstring> WaitForLaunchLines(std::size_t count, DWORD timeoutMs)
         },
         timeoutMs);
     return lines;
+}
+
+std::wstring ReadUtf8(const fs::path& file) {
+    const std::string bytes = ReadBytes(file);
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    return text;
+}
+
+bool ProcessRunning(const std::wstring& imageName) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot list processes");
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szExeFile, imageName.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
 }
 
 std::string LastWriteTimeUtc(const fs::path& file) {

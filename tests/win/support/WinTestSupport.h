@@ -59,6 +59,8 @@ struct RunResult {
 
 struct RunOptions {
     DWORD timeoutMs = 240000;  // under the tests' own limit (300 s)
+    // Appended to the command line after the program's quoted path.
+    std::wstring arguments;
     // Called while the program runs, with its main window once it is visible;
     // return true once done with it.
     std::function<bool(HWND)> onMainWindow;
@@ -102,6 +104,12 @@ fs::path LaunchLog();
 std::vector<std::wstring> LaunchLines();
 // The starts so far, once there are at least `count` (while programs run).
 std::vector<std::wstring> WaitForLaunchLines(std::size_t count, DWORD timeoutMs = 30000);
+
+// A UTF-8 file (the install log, the launch log) as text; a byte-order mark
+// is kept as U+FEFF.
+std::wstring ReadUtf8(const fs::path& file);
+// Whether a process with this image name ("VazErevor.exe") is running.
+bool ProcessRunning(const std::wstring& imageName);
 
 // A file's last-write time in UTC as "YYYY-MM-DD HH:MM:SS".
 std::string LastWriteTimeUtc(const fs::path& file);

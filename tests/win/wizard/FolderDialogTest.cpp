@@ -145,7 +145,7 @@ TEST_P(FolderDialog, PutsTheChosenFolderIntoThePathBox) {
     };
     const RunResult run = RunSetup(kSetup, options);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);  // closed without installing
     ASSERT_TRUE(sawDialog);
     EXPECT_EQ(step, Step::Done);
     EXPECT_EQ(textAfter, expected);

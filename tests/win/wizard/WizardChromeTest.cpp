@@ -117,7 +117,7 @@ TEST(WizardChrome, DraggingTheBackgroundMovesTheWindow) {
         EXPECT_TRUE(WaitForPage(window, Page::Options));
         FinishWithClose(window);
     });
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);  // closed without installing
     EXPECT_FALSE(fs::exists(InstallFolder()));
     EXPECT_TRUE(drag.moveLoopStarted);
     EXPECT_TRUE(drag.moveLoopEnded);
@@ -149,7 +149,7 @@ TEST_P(DraggingAControl, LeavesTheWindowWhereItIs) {
         EXPECT_EQ(ShownPage(window), Page::Options);
         FinishWithClose(window);
     });
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);  // closed without installing
     EXPECT_TRUE(run.dialogs.empty()) << "the change-path button reacted";
     EXPECT_FALSE(drag.moveLoopStarted);
     EXPECT_EQ(drag.moved.x, 0);
@@ -202,5 +202,5 @@ TEST(WizardChrome, CornersAreCutAndNoTabStripShows) {
         FinishWithClose(window);
     });
     EXPECT_TRUE(checked);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);  // closed without installing
 }

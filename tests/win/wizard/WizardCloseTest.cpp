@@ -79,7 +79,7 @@ TEST_P(StopDuringExtraction, EndsTheProgramAndKeepsOnlyTheFilesWrittenBefore) {
         options);
     ASSERT_TRUE(clicked) << "notes seen: " << testing::PrintToString(notes);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);
     EXPECT_TRUE(run.dialogs.empty());
     // The stop took effect at once: no later point was reached.
     ASSERT_FALSE(notes.empty());
@@ -116,7 +116,8 @@ TEST_P(CloseFrom, EndsTheProgram) {
     });
     ASSERT_TRUE(closed);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    // Only an install that was done is a success; closing before is a cancel.
+    EXPECT_EQ(run.exitCode, page == Page::Finish ? 0u : 3u);
     EXPECT_TRUE(run.dialogs.empty());
     if (page == Page::Finish) {
         // Closing the finish page starts nothing more: only the tip program ran.

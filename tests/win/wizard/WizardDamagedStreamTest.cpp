@@ -57,7 +57,7 @@ TEST_P(DamagedStream, IsReportedAndNothingIsWritten) {
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(HasFiles(InstallFolder()));
     EXPECT_FALSE(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"));
-    EXPECT_TRUE(LaunchLines(0, 0).empty());
+    EXPECT_TRUE(LaunchLines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(WizardPaths, DamagedStream, testing::Bool(),

@@ -1,0 +1,114 @@
+#include "startup/CommandLine.h"
+
+namespace vx {
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+// True when `text` begins with `prefix`, ignoring the case of ASCII letters.
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Upper(text[i]) != Upper(prefix[i])) return false;
+    return true;
+}
+
+bool IsSwitchMark(wchar_t c) { return c == L'/' || c == L'-'; }
+
+std::size_t SkipBlanks(std::wstring_view line, std::size_t at) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    return at;
+}
+
+// The program name: quoted, or up to the first blank.
+std::size_t SkipProgramName(std::wstring_view line) {
+    if (!line.empty() && line[0] == L'"') {
+        const std::size_t close = line.find(L'"', 1);
+        return close == std::wstring_view::npos ? line.size() : close + 1;
+    }
+    std::size_t at = 0;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+    return at;
+}
+
+// A /D= switch at `at`, bare or inside an opening quote ("/D=...").
+bool IsFolderSwitch(std::wstring_view rest) {
+    if (!rest.empty() && rest[0] == L'"') rest.remove_prefix(1);
+    return rest.size() >= 3 && IsSwitchMark(rest[0]) && StartsWithNoCase(rest.substr(1), L"D=");
+}
+
+// The folder of a /D= switch: the rest of the line without trailing blanks,
+// and without the quotes around it (around the folder or the whole switch).
+std::wstring FolderValue(std::wstring_view rest) {
+    bool quoted = false;
+    if (rest[0] == L'"') {
+        quoted = true;
+        rest.remove_prefix(1);
+    }
+    rest.remove_prefix(3);  // "/D="
+    while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+    if (!quoted && !rest.empty() && rest[0] == L'"') {
+        quoted = true;
+        rest.remove_prefix(1);
+    }
+    if (quoted && !rest.empty() && rest.back() == L'"') rest.remove_suffix(1);
+    return std::wstring(rest);
+}
+
+// One argument up to the next blank outside quotes; the quotes are dropped.
+std::wstring NextToken(std::wstring_view line, std::size_t& at) {
+    std::wstring token;
+    bool inQuotes = false;
+    for (; at < line.size(); ++at) {
+        const wchar_t c = line[at];
+        if (c == L'"') inQuotes = !inQuotes;
+        else if (IsBlank(c) && !inQuotes) break;
+        else token += c;
+    }
+    return token;
+}
+
+std::wstring ApplySwitch(const std::wstring& token, SetupSwitches& switches) {
+    if (token.size() < 2 || !IsSwitchMark(token[0])) return L"not a switch: " + token;
+    const std::wstring_view name = std::wstring_view(token).substr(1);
+    if (StartsWithNoCase(name, L"S") && name.size() == 1) {
+        switches.silent = true;
+    } else if (name == L"?") {
+        switches.help = true;
+    } else if (StartsWithNoCase(name, L"LOG=")) {
+        if (name.size() == 4) return L"/LOG= needs a file name";
+        switches.logFile = std::wstring(name.substr(4));
+    } else {
+        return L"unknown switch: " + token;
+    }
+    return {};
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(std::wstring_view line) {
+    CommandLineResult result;
+    std::size_t at = SkipProgramName(line);
+    while ((at = SkipBlanks(line, at)) < line.size()) {
+        const std::wstring_view rest = line.substr(at);
+        if (IsFolderSwitch(rest)) {
+            std::wstring folder = FolderValue(rest);
+            if (folder.empty()) {
+                if (result.error.empty()) result.error = L"/D= needs a folder";
+            }
+            else result.switches.folder = std::move(folder);
+            break;
+        }
+        // The first fault is reported; the rest is still read so that /S and
+        // /LOG= are known when the fault is told.
+        const std::wstring token = NextToken(line, at);
+        std::wstring error = ApplySwitch(token, result.switches);
+        if (result.error.empty()) result.error = std::move(error);
+    }
+    return result;
+}
+
+}  // namespace vx

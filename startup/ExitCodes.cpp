@@ -1,0 +1,17 @@
+#include "startup/ExitCodes.h"
+
+namespace vx {
+
+const char* ExitCodeMeaning(ExitCode code) {
+    switch (code) {
+        case ExitCode::Installed: return "installed";
+        case ExitCode::Failed: return "failed";
+        case ExitCode::DamagedPackage: return "damaged package";
+        case ExitCode::Cancelled: return "cancelled by the user";
+        case ExitCode::AlreadyRunning: return "another copy is running";
+        case ExitCode::BadCommandLine: return "bad command line or refused folder";
+    }
+    return "unknown";
+}
+
+}  // namespace vx

@@ -1,0 +1,46 @@
+#pragma once
+// The setup program's exit codes, the same with or without switches, and
+// the outcome of a run that decides between them.
+
+namespace vx {
+
+enum class ExitCode : int {
+    Installed = 0,       // installed, or the installed copy was current
+    Failed = 1,          // the install failed, or some of its files could not be written
+    DamagedPackage = 2,  // the setup file is damaged or incomplete
+    Cancelled = 3,       // the user ended the setup program before the install was done
+    AlreadyRunning = 4,  // another copy of the setup program is running
+    BadCommandLine = 5,  // an unknown switch, a missing value, or a refused folder
+};
+
+// A short English text for the install log.
+const char* ExitCodeMeaning(ExitCode code);
+
+// What happened to the install run of one start of the setup program.
+class RunOutcome {
+public:
+    void EntryFailed() { entryFailed_ = true; }
+    void Completed() { completed_ = true; }
+    void Failed(bool damagedPackage) {
+        failed_ = true;
+        damaged_ = damaged_ || damagedPackage;
+    }
+    bool SomeEntryFailed() const { return entryFailed_; }
+
+    // A run that never completed (never started, or cancelled) counts as
+    // cancelled: the only ways out of the wizard without an install are the
+    // user's.
+    ExitCode Code() const {
+        if (failed_) return damaged_ ? ExitCode::DamagedPackage : ExitCode::Failed;
+        if (!completed_) return ExitCode::Cancelled;
+        return entryFailed_ ? ExitCode::Failed : ExitCode::Installed;
+    }
+
+private:
+    bool entryFailed_ = false;
+    bool completed_ = false;
+    bool failed_ = false;
+    bool damaged_ = false;
+};
+
+}  // namespace vx

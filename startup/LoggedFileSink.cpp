@@ -1,0 +1,62 @@
+#include "startup/LoggedFileSink.h"
+
+namespace vx {
+
+namespace {
+
+class LoggedFile final : public OutputFile {
+public:
+    LoggedFile(std::unique_ptr<OutputFile> file, std::string path, InstallLog& log)
+        : file_(std::move(file)), path_(std::move(path)), log_(log) {}
+
+    void Write(const void* data, std::size_t length) override { Logged([&] { file_->Write(data, length); }); }
+
+    void Close(std::uint32_t dosDateTime) override {
+        Logged([&] { file_->Close(dosDateTime); });
+        log_.FileWritten(path_);
+    }
+
+private:
+    template <typename Step>
+    void Logged(Step&& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            log_.FileFailed(path_, FailureReason(error));
+            throw;
+        }
+    }
+
+    std::unique_ptr<OutputFile> file_;
+    std::string path_;
+    InstallLog& log_;
+};
+
+}  // namespace
+
+std::string FailureReason(const std::exception& error) {
+    const auto* writeError = dynamic_cast<const FileWriteError*>(&error);
+    return writeError && !writeError->SystemText().empty() ? writeError->SystemText() : std::string(error.what());
+}
+
+bool LoggedFileSink::FileExists(const std::string& path) {
+    const bool exists = files_.FileExists(path);
+    if (exists) log_.FileKept(path);
+    return exists;
+}
+
+std::unique_ptr<OutputFile> LoggedFileSink::Create(const std::string& path, std::uint64_t size) {
+    try {
+        return std::make_unique<LoggedFile>(files_.Create(path, size), path, log_);
+    } catch (const std::exception& error) {
+        log_.FileFailed(path, FailureReason(error));
+        throw;
+    }
+}
+
+void LoggedFileSink::WriteWholeFile(const std::string& path, const std::string& content) {
+    files_.WriteWholeFile(path, content);
+    log_.FileWritten(path);
+}
+
+}  // namespace vx

@@ -1,0 +1,250 @@
+// Command-line installs as an administrator's script runs them: switches,
+// the install log and the exit codes.
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include "WinTestSupport.h"
+
+using namespace vx::test;
+
+namespace {
+
+const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
+const fs::path kLog = L"C:\\logs\\setup.log";
+const std::wstring kLogSwitch = L"/LOG=C:\\logs\\setup.log";
+
+std::wstring Wide(const std::string& cp936) {
+    const int length = MultiByteToWideChar(936, 0, cp936.data(), static_cast<int>(cp936.size()), nullptr, 0);
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(936, 0, cp936.data(), static_cast<int>(cp936.size()), wide.data(), length);
+    return wide;
+}
+
+std::string ContentOf(const vx::PackageInput& input) {
+    if (const auto* bytes = std::get_if<std::string>(&input.content)) return *bytes;
+    return ReadBytes(std::get<fs::path>(input.content));
+}
+
+// The log's lines without their time column.
+std::vector<std::wstring> LogEvents() {
+    std::wstring text = ReadUtf8(kLog);
+    EXPECT_EQ(text.rfind(L"\xFEFF", 0), 0u) << "no UTF-8 mark";
+    std::vector<std::wstring> events;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        const std::wstring line = text.substr(start, end - start);
+        const std::size_t bar = line.find(L" | ");
+        events.push_back(bar == std::wstring::npos ? line : line.substr(bar + 3));
+    }
+    return events;
+}
+
+bool HasEvent(const std::vector<std::wstring>& events, const std::wstring& event) {
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
+
+bool HasEventStarting(const std::vector<std::wstring>& events, const std::wstring& start) {
+    return std::any_of(events.begin(), events.end(), [&](const std::wstring& e) { return e.rfind(start, 0) == 0; });
+}
+
+std::wstring Joined(const std::vector<std::wstring>& events) {
+    std::wstring all;
+    for (const auto& event : events) all += event + L"\n";
+    return all;
+}
+
+// Nothing of the product was started: no stand-in logged a start, and none
+// is still starting up (a program is a process once the start returned).
+void ExpectNothingStarted() {
+    for (const wchar_t* program : {L"VazErevor.exe", L"zqtip.exe"}) EXPECT_FALSE(ProcessRunning(program)) << program;
+    EXPECT_TRUE(LaunchLines().empty());
+}
+
+}  // namespace
+
+TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
+    const auto files = ProductFiles();
+    MakeSetup(kSetup, files, {'1', "t01:9"});  // a wizard package: /S alone hides it
+    const fs::path folder = L"D:\\My Games\\ZORozizir";
+    RunOptions options;
+    options.arguments = L"/S " + kLogSwitch + L" /D=D:\\My Games";
+    const RunResult run = RunSetup(kSetup, options);
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_FALSE(run.mainWindowShown);
+    ExpectNothingStarted();
+    for (const auto& file : files) {
+        if (file.name == "config.ini") continue;  // the area is written into it afterwards
+        EXPECT_EQ(ReadBytes(folder / Wide(file.name)), ContentOf(file)) << file.name;
+    }
+    EXPECT_FALSE(fs::exists(L"C:\\Program Files\\ZORozizir"));
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), folder.wstring());
+    const auto desktop = ReadLink(SpecialFolder(CSIDL_DESKTOPDIRECTORY) / L"VEvored.lnk");
+    ASSERT_TRUE(desktop);
+    EXPECT_EQ(desktop->target, L"D:\\My Games\\ZORozizir\\VazErevor.exe");
+
+    const auto events = LogEvents();
+    SCOPED_TRACE(Joined(events));
+    for (const auto& file : files)
+        EXPECT_TRUE(HasEvent(events, L"file written | " + folder.wstring() + L"\\" + Wide(file.name))) << file.name;
+    EXPECT_TRUE(HasEvent(events, L"file written | D:\\My Games\\ZORozizir\\Install.log"));
+    EXPECT_TRUE(HasEventStarting(events, L"decision | silent install"));
+    EXPECT_TRUE(HasEventStarting(events, L"link | "));
+    EXPECT_TRUE(HasEvent(events, L"registry | HKLM\\SOFTWARE\\ZORozizir : path | D:\\My Games\\ZORozizir"));
+    EXPECT_TRUE(HasEvent(events, L"no program started | silent install"));
+    EXPECT_FALSE(HasEventStarting(events, L"program started | C:") || HasEventStarting(events, L"program started | D:"));
+    EXPECT_EQ(events.back(), L"exit code | 0 | installed");
+}
+
+TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
+    const auto files = ProductFiles();
+    const fs::path folder = L"C:\\Program Files\\ZORozizir";
+    fs::create_directories(folder / L"data\\maps");
+    const fs::path locked = folder / L"data\\maps\\one.map";
+    WriteBytes(locked, "old");
+    const HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    MakeSetup(kSetup, files, {'2', std::nullopt});
+
+    RunOptions options;
+    options.arguments = L"/S " + kLogSwitch;
+    const RunResult run = RunSetup(kSetup, options);
+    CloseHandle(lock);
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_EQ(ReadBytes(locked), "old");
+    for (const auto& file : files) {
+        if (file.name == "data\\maps\\one.map" || file.name == "config.ini") continue;
+        EXPECT_EQ(ReadBytes(folder / Wide(file.name)), ContentOf(file)) << file.name;
+    }
+    ExpectNothingStarted();
+
+    const auto events = LogEvents();
+    SCOPED_TRACE(Joined(events));
+    // The file and the system's reason (a sharing violation is error 32).
+    EXPECT_TRUE(HasEventStarting(events, L"file FAILED | " + locked.wstring() + L" | "));
+    const auto failed = std::find_if(events.begin(), events.end(),
+                                     [](const std::wstring& e) { return e.rfind(L"file FAILED", 0) == 0; });
+    ASSERT_NE(failed, events.end());
+    EXPECT_NE(failed->find(L"(error 32)"), std::wstring::npos);
+    EXPECT_TRUE(HasEvent(events, L"message (silent, not shown) | 系统提示 | " + locked.wstring() + L"覆盖失败"));
+    EXPECT_TRUE(HasEvent(events, L"file written | " + folder.wstring() + L"\\zqtip.exe"));
+    EXPECT_EQ(events.back(), L"exit code | 1 | failed");
+}
+
+namespace {
+
+struct ExitCase {
+    const char* label;
+    void (*prepare)();
+    std::wstring arguments;
+    DWORD exitCode;
+    std::size_t boxes;
+    const wchar_t* logEvent;  // the line that says why, at its start
+    friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.label; }
+};
+
+void ProductSetup(std::optional<char> mode) { MakeSetup(kSetup, ProductFiles(), {mode, "t01:9"}); }
+
+// Installed with /S before; the second run finds it current.
+void CurrentCopy() {
+    ProductSetup('2');
+    RunOptions options;
+    options.arguments = L"/S";
+    ASSERT_EQ(RunSetup(kSetup, options).exitCode, 0u);
+    fs::remove(L"C:\\Program Files\\ZORozizir\\Install.log");
+}
+
+void TruncatedSetup() {
+    ProductSetup('2');
+    const std::string bytes = ReadBytes(kSetup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    WriteBytes(kSetup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
+}
+
+// Lengths and names are right; only the zlib stream is damaged, which the
+// run finds while inflating.
+void CorruptedStream() {
+    ProductSetup('2');
+    std::string bytes = ReadBytes(kSetup);
+    const std::size_t end = bytes.size() - 29 - 20;  // before the length fields
+    for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
+    WriteBytes(kSetup, bytes);
+}
+
+}  // namespace
+
+class ExitCodeOf : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitCodeOf, ARunTellsItsOutcome) {
+    const ExitCase& c = GetParam();
+    c.prepare();
+    RunOptions options;
+    options.arguments = c.arguments;
+    const RunResult run = RunSetup(kSetup, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.dialogs.size(), c.boxes);
+    EXPECT_FALSE(run.mainWindowShown);
+    ExpectNothingStarted();
+    if (c.exitCode != 0) EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
+    if (!c.logEvent) return;
+    const auto events = LogEvents();
+    SCOPED_TRACE(Joined(events));
+    EXPECT_TRUE(HasEventStarting(events, c.logEvent));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().rfind(L"exit code | " + std::to_wstring(c.exitCode) + L" | ", 0), 0u);
+}
+
+namespace {
+// Another copy holds the single-instance mutex: the handle stays open until
+// the test process ends.
+void SecondInstance() {
+    ProductSetup('2');
+    ASSERT_NE(CreateMutexW(nullptr, FALSE, L"VEvored安装包"), nullptr);
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitCodeOf,
+    testing::Values(
+        ExitCase{"current_copy", CurrentCopy, L"/S " + kLogSwitch, 0, 0, L"decision | the installed copy is current: nothing to do"},
+        ExitCase{"damaged_package", TruncatedSetup, L"/S " + kLogSwitch, 2, 0, L"package check failed | "},
+        ExitCase{"corrupted_stream", CorruptedStream, L"-s " + kLogSwitch, 2, 0, L"install run failed | "},
+        ExitCase{"second_instance", SecondInstance, L"/S " + kLogSwitch, 4, 0,
+                 L"message (silent, not shown) | 系统提示 | VEvored安装包已经运行."},
+        ExitCase{"relative_folder", [] { ProductSetup('2'); }, L"/S " + kLogSwitch + L" /D=Games", 5, 0,
+                 L"install folder refused | "},
+        ExitCase{"missing_drive", [] { ProductSetup('2'); }, L"/S " + kLogSwitch + L" /D=Q:\\Games", 5, 0,
+                 L"install folder refused | cannot create Q:\\Games\\ZORozizir"},
+        ExitCase{"refused_folder_shown", [] { ProductSetup('1'); }, L"/D=Games", 5, 1, nullptr},
+        ExitCase{"unknown_switch", [] { ProductSetup('2'); }, L"/S /X " + kLogSwitch, 5, 0, L"bad command line | unknown switch: /X"},
+        ExitCase{"unknown_switch_shown", [] { ProductSetup('2'); }, L"/VERYSILENT", 5, 1, nullptr},
+        ExitCase{"help", [] { ProductSetup('2'); }, L"/?", 0, 1, nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Administrator, CancelledWizardWritesItsLogAndEndsWith3) {
+    ProductSetup('1');
+    RunOptions options;
+    options.arguments = kLogSwitch + L" /D=D:\\Spiele";
+    options.onMainWindow = [](HWND window) {
+        // The window system's close: the user ends the wizard before installing.
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return true;
+    };
+    const RunResult run = RunSetup(kSetup, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_TRUE(run.mainWindowShown);
+    EXPECT_EQ(run.exitCode, 3u);
+    EXPECT_FALSE(fs::exists(L"D:\\Spiele\\ZORozizir"));  // the wizard creates its folder only to install
+    const auto events = LogEvents();
+    SCOPED_TRACE(Joined(events));
+    EXPECT_TRUE(HasEvent(events, L"decision | wizard shown"));
+    EXPECT_TRUE(HasEvent(events, L"install folder from the command line | D:\\Spiele\\ZORozizir"));
+    EXPECT_EQ(events.back(), L"exit code | 3 | cancelled by the user");
+}
