@@ -1,6 +1,7 @@
 #pragma once
 // An off-screen 32-bit bitmap with a canvas. Changing its size keeps the
-// top-left pixels; new pixels are black.
+// top-left pixels; new pixels are black. A size the system cannot make
+// leaves the bitmap 0 x 0.
 #include <memory>
 
 #include "platform/ui/Canvas.h"

@@ -63,6 +63,35 @@ Drag DragBy(HWND window, POINT start, int dx, int dy) {
     return drag;
 }
 
+// Presses on the background at `start` (client coordinates) and moves a
+// little, which starts the window system's move loop; from there moves the
+// mouse by (dx, dy) in steps, each time until the window has followed, and
+// releases. `moved` is how far the window went inside the loop.
+Drag DragInMoveLoop(HWND window, POINT start, int dx, int dy) {
+    Drag drag;
+    MoveMouse(window, start.x, start.y);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    MouseDown();
+    SetCursorPos(cursor.x + 3, cursor.y + 3);
+    drag.moveLoopStarted = WaitUntil([&] { return InMoveLoop(window); }, 20000);
+    const RECT before = WindowRect(window);
+    GetCursorPos(&cursor);
+    auto movedBy = [&](int x, int y) {
+        const RECT now = WindowRect(window);
+        return now.left - before.left == x && now.top - before.top == y;
+    };
+    for (int step = 1; drag.moveLoopStarted && step <= 4; ++step) {
+        SetCursorPos(cursor.x + dx * step / 4, cursor.y + dy * step / 4);
+        WaitUntil([&] { return movedBy(dx * step / 4, dy * step / 4); }, 20000);
+    }
+    MouseUp();
+    drag.moveLoopEnded = WaitUntil([&] { return !InMoveLoop(window); }, 20000);
+    const RECT after = WindowRect(window);
+    drag.moved = {after.left - before.left, after.top - before.top};
+    return drag;
+}
+
 // A plain window of one bright colour over the whole screen, below the
 // wizard, so that what shows through the cut corners is known.
 class Backdrop {
@@ -110,7 +139,7 @@ TEST(WizardChrome, DraggingTheBackgroundMovesTheWindow) {
     Drag drag;
     const RunResult run = RunWizard([&](HWND window) {
         ASSERT_TRUE(WaitForPage(window, Page::Welcome));
-        drag = DragBy(window, {80, 110}, 60, 40);
+        drag = DragInMoveLoop(window, {80, 110}, 60, 40);
         // The wizard still answers: on to the options page, then close.
         EXPECT_EQ(ShownPage(window), Page::Welcome);
         Click(window, kCustomButton);
@@ -121,8 +150,8 @@ TEST(WizardChrome, DraggingTheBackgroundMovesTheWindow) {
     EXPECT_FALSE(fs::exists(InstallFolder()));
     EXPECT_TRUE(drag.moveLoopStarted);
     EXPECT_TRUE(drag.moveLoopEnded);
-    // The move command is the caption's (SC_MOVE | HTCAPTION): the window
-    // follows the mouse on Windows and under Wine alike.
+    // The move command is the caption's (SC_MOVE | HTCAPTION): once the loop
+    // runs, the window follows the mouse, on Windows and under Wine alike.
     EXPECT_EQ(drag.moved.x, 60);
     EXPECT_EQ(drag.moved.y, 40);
 }
