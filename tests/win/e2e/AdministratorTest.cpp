@@ -192,7 +192,9 @@ TEST_P(ExitCodeOf, ARunTellsItsOutcome) {
     EXPECT_EQ(run.dialogs.size(), c.boxes);
     EXPECT_FALSE(run.mainWindowShown);
     ExpectNothingStarted();
-    if (c.exitCode != 0) EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
+    if (c.exitCode != 0) {
+        EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
+    }
     if (!c.logEvent) return;
     const auto events = LogEvents();
     SCOPED_TRACE(Joined(events));
