@@ -30,7 +30,7 @@ done
 missing=()
 command -v makensis >/dev/null || missing+=(nsis)
 [ -x /usr/bin/time ] || missing+=(time)
-command -v wine >/dev/null || missing+=(wine64)
+[ -x /usr/lib/wine/wine64 ] || command -v wine >/dev/null || missing+=(wine64)
 [ -n "${DISPLAY:-}" ] || command -v Xvfb >/dev/null || missing+=(xvfb)
 if ((${#missing[@]})); then
   echo "Missing Debian packages; install them with:" >&2

@@ -6,6 +6,7 @@
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/Progress.h"
+#include "startup/uComm.h"
 
 namespace vx {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr char kWriteFailed[] = "覆盖失败";
 constexpr char kInstallLog[] = "\\Install.log";
-constexpr char kSystemCaption[] = "系统提示";
 constexpr unsigned long long kPumpInterval = 50;  // ms between pumps while inflating
 
 // Existing copies of these settings files survive a reinstall.
