@@ -104,7 +104,8 @@ int Run() {
     }
     if (Switches.folder) {
         CommandLineFolder = FolderFromCommandLine(*Switches.folder);
-        if (!CommandLineFolder) return Finish(RefuseFolder("not an absolute folder: " + Cp936OrQuestionMarks(*Switches.folder)));
+        if (!CommandLineFolder)
+            return Finish(RefuseFolder("not an absolute folder: " + Cp936OrQuestionMarks(*Switches.folder)));
     }
 
     Application().Initialize();

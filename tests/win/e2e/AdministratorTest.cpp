@@ -95,7 +95,7 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
     EXPECT_TRUE(HasEventStarting(events, L"link | "));
     EXPECT_TRUE(HasEvent(events, L"registry | HKLM\\SOFTWARE\\ZORozizir : path | D:\\My Games\\ZORozizir"));
     EXPECT_TRUE(HasEvent(events, L"no program started | silent install"));
-    EXPECT_FALSE(HasEventStarting(events, L"program started | C:") || HasEventStarting(events, L"program started | D:"));
+    EXPECT_FALSE(HasEventStarting(events, L"program started"));
     EXPECT_EQ(events.back(), L"exit code | 0 | installed");
 }
 
@@ -192,7 +192,9 @@ TEST_P(ExitCodeOf, ARunTellsItsOutcome) {
     EXPECT_EQ(run.dialogs.size(), c.boxes);
     EXPECT_FALSE(run.mainWindowShown);
     ExpectNothingStarted();
-    if (c.exitCode != 0) EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
+    if (c.exitCode != 0) {
+        EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
+    }
     if (!c.logEvent) return;
     const auto events = LogEvents();
     SCOPED_TRACE(Joined(events));
@@ -213,7 +215,8 @@ void SecondInstance() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitCodeOf,
     testing::Values(
-        ExitCase{"current_copy", CurrentCopy, L"/S " + kLogSwitch, 0, 0, L"decision | the installed copy is current: nothing to do"},
+        ExitCase{"current_copy", CurrentCopy, L"/S " + kLogSwitch, 0, 0,
+                 L"decision | the installed copy is current: nothing to do"},
         ExitCase{"damaged_package", TruncatedSetup, L"/S " + kLogSwitch, 2, 0, L"package check failed | "},
         ExitCase{"corrupted_stream", CorruptedStream, L"-s " + kLogSwitch, 2, 0, L"install run failed | "},
         ExitCase{"second_instance", SecondInstance, L"/S " + kLogSwitch, 4, 0,
@@ -223,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"missing_drive", [] { ProductSetup('2'); }, L"/S " + kLogSwitch + L" /D=Q:\\Games", 5, 0,
                  L"install folder refused | cannot create Q:\\Games\\ZORozizir"},
         ExitCase{"refused_folder_shown", [] { ProductSetup('1'); }, L"/D=Games", 5, 1, nullptr},
-        ExitCase{"unknown_switch", [] { ProductSetup('2'); }, L"/S /X " + kLogSwitch, 5, 0, L"bad command line | unknown switch: /X"},
+        ExitCase{"unknown_switch", [] { ProductSetup('2'); }, L"/S /X " + kLogSwitch, 5, 0,
+                 L"bad command line | unknown switch: /X"},
         ExitCase{"unknown_switch_shown", [] { ProductSetup('2'); }, L"/VERYSILENT", 5, 1, nullptr},
         ExitCase{"help", [] { ProductSetup('2'); }, L"/?", 0, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.label); });

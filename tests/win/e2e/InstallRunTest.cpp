@@ -136,7 +136,7 @@ TEST(InstallRun, SetupFileCannotBeWrittenDuringTheRun) {
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_FALSE(opened);
     EXPECT_EQ(openError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 1u);  // the locked entry was not written
 }
 
 // Programs are matched by their file name with letters of either case; a
