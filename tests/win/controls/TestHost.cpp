@@ -42,10 +42,15 @@ void TestHost::MoveTo(int x, int y) {
 void TestHost::MoveOff() {
     SetCursorPos(kFormLeft + form_.Width() + 50, kFormTop + form_.Height() + 50);
     // The window system notices a cursor that left for the desktop on a
-    // timer of its own: give it time.
-    for (int i = 0; i < 6; ++i) {
-        Sleep(100);
+    // timer of its own; once it has told the window, no window of this
+    // thread tracks the leave any more.
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (;;) {
         Pump();
+        TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+        TrackMouseEvent(&query);
+        if (!(query.dwFlags & TME_LEAVE) || !query.hwndTrack) break;
+        if (GetTickCount64() > deadline) throw std::runtime_error("the window was not told that the mouse left");
     }
 }
 
