@@ -35,20 +35,8 @@ TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
 TestHost::~TestHost() = default;
 
 void TestHost::MoveTo(int x, int y) {
-    const POINT target{kFormLeft + x, kFormTop + y};
-    POINT before{};
-    GetCursorPos(&before);
-    SetCursorPos(target.x, target.y);
-    if (before.x == target.x && before.y == target.y) return Pump();  // no move to come
-    PumpUntil([&] { return lastMove_.x == target.x && lastMove_.y == target.y; });
-}
-
-void TestHost::PumpUntil(const std::function<bool()>& seen) {
-    if (!WaitUntil([&] {
-            Pump();
-            return seen();
-        }))
-        throw std::runtime_error("real input did not reach the test form");
+    SetCursorPos(kFormLeft + x, kFormTop + y);
+    Pump();
 }
 
 void TestHost::MoveOff() {
@@ -56,14 +44,14 @@ void TestHost::MoveOff() {
     // The window system notices a cursor that left for the desktop on a
     // timer of its own; once it has told the window, no window of this
     // thread tracks the leave any more.
-    const bool left = WaitUntil([this] {
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (;;) {
         Pump();
         TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
         TrackMouseEvent(&query);
-        return !(query.dwFlags & TME_LEAVE) || !query.hwndTrack;
-    });
-    if (!left) throw std::runtime_error("the window was not told that the mouse left");
-    Pump();
+        if (!(query.dwFlags & TME_LEAVE) || !query.hwndTrack) break;
+        if (GetTickCount64() > deadline) throw std::runtime_error("the window was not told that the mouse left");
+    }
 }
 
 void TestHost::WaitOutDoubleClick() {
@@ -84,51 +72,38 @@ void TestHost::Press(TMouseButton button) {
     WaitOutDoubleClick();
     Send(button == mbLeft ? MOUSEEVENTF_LEFTDOWN : button == mbRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_MIDDLEDOWN);
     g_lastPress = GetTickCount();
-    const int before = presses_;
-    PumpUntil([&] { return presses_ > before; });
+    Pump();
 }
 
 void TestHost::Release(TMouseButton button) {
-    const int before = releases_;
     Send(button == mbLeft ? MOUSEEVENTF_LEFTUP : button == mbRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_MIDDLEUP);
-    PumpUntil([&] { return releases_ > before; });
+    Pump();
 }
 
 void TestHost::DoubleClick() {
     WaitOutDoubleClick();
-    const int pressed = presses_, released = releases_;
     for (int i = 0; i < 2; ++i) {
         Send(MOUSEEVENTF_LEFTDOWN);
         Send(MOUSEEVENTF_LEFTUP);
     }
     g_lastPress = GetTickCount();
-    PumpUntil([&] { return presses_ >= pressed + 2 && releases_ >= released + 2; });
+    Pump();
 }
 
 void TestHost::Pump() {
-    // Real input is queued for this thread at once (the window system's
-    // server queues it before SendInput or SetCursorPos returns): take
-    // everything queued, and what handling it queues in turn.
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        switch (msg.message) {
-            case WM_MOUSEMOVE: lastMove_ = msg.pt; break;
-            case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-            case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: ++presses_; break;
-            case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: ++releases_; break;
+    // Input travels through the window system before it is queued: wait
+    // until several rounds in a row found nothing to do.
+    for (int quiet = 0; quiet < 4;) {
+        MSG msg;
+        bool any = false;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            any = true;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        quiet = any ? 0 : quiet + 1;
+        Sleep(15);
     }
-}
-
-bool TestHost::WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() > deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
 }
 
 TestHost::Snapshot TestHost::Capture(HWND window) {

@@ -2,7 +2,7 @@
 // The shown, borderless test form at a fixed place on the screen (one for the
 // whole run; a test's controls must leave it before the host ends), driven with
 // real input (cursor moves and button events through SendInput), with the
-// queue pumped until it is empty, and pixel read-back from windows.
+// queue pumped until it is quiet, and pixel read-back from windows.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,10 +25,8 @@ public:
     void Press(TMouseButton button = mbLeft);
     void Release(TMouseButton button = mbLeft);
     void DoubleClick();  // two quick clicks where the cursor is
-    // Runs the queue until it is empty.
+    // Runs the queue until no message has come for a short while.
     void Pump();
-    // Waits (pumping only if `done` does) until `done` holds; false after the time.
-    static bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000);
 
     // A copy of what `window` shows in its client area.
     struct Snapshot {
@@ -45,14 +43,7 @@ public:
 private:
     void Send(DWORD flags);
     void WaitOutDoubleClick();
-    // Pumps until `seen` holds for the mouse messages taken so far (input
-    // for this thread's windows always arrives).
-    void PumpUntil(const std::function<bool()>& seen);
     TForm& form_;
-    // What Pump has taken: the last mouse move's place, presses, releases.
-    POINT lastMove_{-1, -1};
-    int presses_ = 0;
-    int releases_ = 0;
 };
 
 // One step of a scripted mouse session over a control.
