@@ -78,6 +78,7 @@ public:
 
 private:
     void CreateControls();
+    void NameForScreenReaders();
     void BindEvents();
     std::string MainProgramPath() const;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Accessible.h"
+#include "platform/ui/FocusMark.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/MouseState.h"
 
@@ -50,6 +52,8 @@ void ForgetMouseControl(TControl* control) {
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl* TWinControl::FromHandle(HWND window) { return ControlOfWindow(window); }
 
 TWinControl::~TWinControl() {
     DestroyHandle();  // the children's windows first
@@ -197,6 +201,7 @@ void TWinControl::PaintControls(HDC dc) {
         OffsetViewportOrgEx(dc, control->Left(), control->Top(), &origin);
         IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
         static_cast<TGraphicControl*>(control)->PaintOn(dc);
+        if (control->ShowsFocusMark()) DrawFocusMark(dc, {0, 0, control->Width(), control->Height()});
         RestoreDC(dc, saved);
     }
 }
@@ -264,6 +269,15 @@ void TWinControl::WndProc(TMessage& message) {
             return;
         case WM_CAPTURECHANGED:
             captureControl_ = nullptr;
+            break;
+        case CM_DEFAULTACTION:
+            PressForScreenReader(this, message.LParam);
+            return;
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(message.LParam) == OBJID_CLIENT) {
+                message.Result = AnswerAccessibleObject(this, message.WParam);
+                return;
+            }
             break;
         case CM_ENABLEDCHANGED:
             if (handle_) EnableWindow(handle_, Enabled());
