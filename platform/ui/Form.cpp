@@ -64,9 +64,8 @@ void TForm::WndProc(TMessage& message) {
             if (HandleAllocated()) ShowWindow(Handle(), Visible() ? SW_SHOW : SW_HIDE);
             return;
         case WM_KEYDOWN:
-        case CM_DIALOGKEY:
             if (DialogKey(message.WParam, message.LParam)) {
-                message.Result = message.Msg == CM_DIALOGKEY ? 1 : 0;
+                message.Result = 0;
                 return;
             }
             break;
