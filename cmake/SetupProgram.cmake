@@ -36,4 +36,4 @@ target_link_options(Install PRIVATE -municode)
 set_target_properties(Install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_DIST_DIR})
 # After the project's libraries, before the ordinary import libraries.
 include(${CMAKE_CURRENT_LIST_DIR}/DelayLoad.cmake)
-vx_delay_load(Install user32 gdi32 shell32 ole32 oleaut32 advapi32 msimg32 windowscodecs)
+vx_delay_load(Install user32 gdi32 shell32 ole32 oleaut32 advapi32 msimg32 windowscodecs oleacc)

@@ -1,5 +1,7 @@
 #include "controls/uVxButton.h"
 
+#include <oleacc.h>
+
 #include "platform/ui/WinControl.h"
 
 namespace {
@@ -15,6 +17,7 @@ TVxButton::TVxButton(TComponent* owner)
       imageOver_(std::make_unique<TPNGObject>()),
       image_(std::make_unique<TPNGObject>()) {
     SetBounds(Left(), Top(), 75, 25);
+    SetTabStop(true);
 }
 
 TVxButton::~TVxButton() {
@@ -182,6 +185,14 @@ void TVxButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
         Repaint();
     }
     TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+long TVxButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
+
+bool TVxButton::PressByKey() {
+    if (!Enabled()) return false;
+    TGraphicControl::Click();
+    return true;
 }
 
 void TVxButton::Click() {

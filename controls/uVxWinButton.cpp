@@ -1,5 +1,9 @@
 #include "controls/uVxWinButton.h"
 
+#include <oleacc.h>
+
+#include "platform/ui/FocusMark.h"
+
 TVxWinButton::TVxWinButton(TComponent* owner)
     : TCustomControl(owner),
       imageNormal_(std::make_unique<TPNGObject>()),
@@ -7,6 +11,7 @@ TVxWinButton::TVxWinButton(TComponent* owner)
       imageDisabled_(std::make_unique<TPNGObject>()),
       imageOver_(std::make_unique<TPNGObject>()) {
     SetBounds(Left(), Top(), 75, 25);
+    SetTabStop(true);
     bitmap_ = std::make_unique<TBitmap>();
 }
 
@@ -112,6 +117,11 @@ void TVxWinButton::Paint() {
         buffer.Brush().Style = TBrushStyle::bsClear;
         buffer.TextOut((bitmap_->Width() - textWidth) / 2, (bitmap_->Height() - textHeight) / 2, Caption());
     }
+    if (ShowsFocusMark()) {
+        // Around the picture: the window may reach past its parent's edge.
+        const TPNGObject& picture = StatePicture();
+        DrawFocusMark(buffer.Handle(), picture.Empty() ? ClientRect() : RECT{0, 0, picture.Width(), picture.Height()});
+    }
     BitBlt(Canvas().Handle(), 0, 0, bitmap_->Width(), bitmap_->Height(), buffer.Handle(), 0, 0, SRCCOPY);
 }
 
@@ -182,6 +192,14 @@ void TVxWinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
         Repaint();
     }
     TCustomControl::MouseUp(button, shift, x, y);
+}
+
+long TVxWinButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
+
+bool TVxWinButton::PressByKey() {
+    if (!Enabled()) return false;
+    TCustomControl::Click();
+    return true;
 }
 
 void TVxWinButton::Click() {

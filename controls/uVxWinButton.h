@@ -49,6 +49,10 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
 
+    // Enter or Space: OnClick, as a click would, when enabled.
+    bool PressByKey() override;
+    long AccessibleRole() const override;  // push button
+
 protected:
     void Paint() override;
     void WndProc(TMessage& message) override;

@@ -1,5 +1,9 @@
 #include "controls/uZQCheckBox.h"
 
+#include <oleacc.h>
+
+#include "platform/ui/Accessible.h"
+
 namespace {
 constexpr int kFrameWidth = 22;
 constexpr int kFrameHeight = 20;
@@ -27,6 +31,7 @@ TZQCheckBox::TZQCheckBox(TComponent* owner)
       unCheckImage_(std::make_unique<TPNGObject>()),
       checkImage_(std::make_unique<TPNGObject>()) {
     SetBounds(Left(), Top(), 100, 24);
+    SetTabStop(true);
 }
 
 TZQCheckBox::~TZQCheckBox() {
@@ -112,6 +117,17 @@ void TZQCheckBox::Click() {
     TGraphicControl::Click();  // the handler sees the value before the click
     checked_ = !checked_;
     Repaint();
+    NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, this);
+}
+
+long TZQCheckBox::AccessibleRole() const { return ROLE_SYSTEM_CHECKBUTTON; }
+
+long TZQCheckBox::AccessibleState() const { return checked_ ? STATE_SYSTEM_CHECKED : 0; }
+
+bool TZQCheckBox::PressByKey() {
+    if (!Enabled()) return false;
+    Click();
+    return true;
 }
 
 void TZQCheckBox::DblClick() {

@@ -29,6 +29,11 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
 
+    // Enter or Space: toggles, as a click does.
+    bool PressByKey() override;
+    long AccessibleRole() const override;   // check box
+    long AccessibleState() const override;  // checked
+
 protected:
     void Paint() override;
     void WndProc(TMessage& message) override;

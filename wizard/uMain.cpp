@@ -150,8 +150,22 @@ void TMain_Frm::CreateControls() {
     Dress(VxButton4, start);
     VxWinButton4 = Place(new TVxWinButton(this), TabSheet4, 556, 0, 40, 19);
 
-    for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4})
+    for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4}) {
         Dress(closeButton, close);
+        closeButton->SetCancel(true);  // Esc
+    }
+    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) mainButton->SetDefault(true);
+    NameForScreenReaders();
+}
+
+void TMain_Frm::NameForScreenReaders() {
+    // The texts the pictures show, or what a control does where it shows none.
+    const std::pair<TControl*, const char*> names[] = {
+        {VxButton1, "立即安装"},     {VxButton2, "立即安装"},   {VxButton3, "取消安装"},
+        {VxButton4, "立即体验"},     {VxWinButton7, "自定义安装"}, {VxWinButton5, "更改路径"},
+        {SetupPath_edt, "安装目录"}, {RzProgressBar2, "安装进度"}, {VxWinButton1, "关闭"},
+        {VxWinButton2, "关闭"},      {VxWinButton3, "关闭"},     {VxWinButton4, "关闭"}};
+    for (const auto& [control, name] : names) control->SetAccessibleName(name);
 }
 
 void TMain_Frm::BindEvents() {

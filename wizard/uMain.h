@@ -92,6 +92,7 @@ private:
     FormInstallHost installHost_{*this};
 
     void CreateControls();
+    void NameForScreenReaders();
     void BindEvents();
     std::string MainProgramPath() const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Form.h"
 #include "platform/ui/MouseState.h"
 #include "platform/ui/WinControl.h"
 
@@ -29,6 +30,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 
 TControl::~TControl() {
     ForgetMouseControl(this);
+    TForm::ForgetFocus(this);
     if (parent_) {
         Invalidate();  // what it drew on the parent goes with it
         parent_->RemoveControl(this);
@@ -101,6 +103,16 @@ bool TControl::ShowHint() const {
 void TControl::SetShowHint(bool showHint) {
     showHint_ = showHint;
     parentShowHint_ = false;
+}
+
+bool TControl::Focused() const {
+    const TForm* form = ParentForm(this);
+    return form && form->FocusedControl() == this;
+}
+
+bool TControl::ShowsFocusMark() const {
+    const TForm* form = ParentForm(this);
+    return form && form->FocusMarkShown() && form->FocusedControl() == this;
 }
 
 void TControl::Invalidate() {

@@ -16,6 +16,12 @@
 // release gives no Click. CM_MOUSEENTER / CM_MOUSELEAVE arrive when the mouse
 // moves onto / off the control (before the move itself is delivered), and
 // CM_ENABLEDCHANGED after Enabled changed.
+//
+// Keyboard: the form keeps one focused control (see Form.h). A control with
+// TabStop is reached with Tab in reading order; PressByKey is what Enter or
+// Space does to it. The Default control of a page takes the focus when the
+// page shows and answers Enter where the focus cannot; the Cancel control
+// answers Esc.
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,6 +107,33 @@ public:
     bool MouseCapture() const;
     void SetMouseCapture(bool capture);
 
+    // Keyboard access.
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault) { default_ = isDefault; }
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool cancel) { cancel_ = cancel; }
+    // Whether the control has its form's keyboard focus, and whether the
+    // focus mark shows on it (only once the keyboard has been used).
+    bool Focused() const;
+    bool ShowsFocusMark() const;
+    // Enter or Space on the focused control; false when it has no use for it.
+    virtual bool PressByKey() { return false; }
+    // The window that takes the keys while the control is focused; null: the
+    // form's own window (the form then hands the keys to the control).
+    virtual HWND FocusWindow() const { return nullptr; }
+
+    // What screen readers (MSAA) are told: the role (a ROLE_SYSTEM_ value; 0
+    // keeps the control out of their view), the name (AccessibleName when
+    // set, else the caption), the value, and state bits beyond those the
+    // control's settings give (such as checked).
+    virtual long AccessibleRole() const { return 0; }
+    std::string AccessibleName() const { return accessibleName_.empty() ? caption_ : accessibleName_; }
+    void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
+    virtual std::string AccessibleValue() const { return {}; }
+    virtual long AccessibleState() const { return 0; }
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -140,11 +173,15 @@ private:
     bool parentFont_ = true;
     bool updatingFont_ = false;
     std::string caption_;
+    std::string accessibleName_;
     std::string hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
     TAnchors anchors_ = akLeft | akTop;
     bool clicked_ = false;
+    bool tabStop_ = false;
+    bool default_ = false;
+    bool cancel_ = false;
 };
 
 class TGraphicControl : public TControl {

@@ -2,13 +2,36 @@
 
 #include <algorithm>
 
+#include <oleacc.h>
+
 #include "platform/TextCp936.h"
+#include "platform/ui/Form.h"
 
 namespace {
 constexpr int kMargin = 2;  // left and right, between the box and the text
+
+bool IsDialogKey(WPARAM key) { return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE; }
+
+// The EDIT window's procedure in front of its own (kept in its user data).
+LRESULT CALLBACK EditKeys(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    switch (msg) {
+        case WM_KEYDOWN:
+            if (IsDialogKey(wParam) && SendMessageW(GetParent(edit), CM_DIALOGKEY, wParam, lParam)) return 0;
+            break;
+        case WM_CHAR:
+            if (wParam == '\t' || wParam == '\r' || wParam == VK_ESCAPE) return 0;  // dialog keys, not text
+            break;
+        case WM_SETFOCUS:
+            SendMessageW(GetParent(edit), CM_ENTER, 0, 0);
+            break;
+    }
+    return CallWindowProcW(own, edit, msg, wParam, lParam);
+}
 }  // namespace
 
 TRzEdit::TRzEdit(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
     TWinControl::SetColor(clWhite);
     SetBounds(Left(), Top(), 121, 21);
 }
@@ -25,6 +48,10 @@ void TRzEdit::SetText(const std::string& text) {
     text_ = text;
     if (edit_) SetWindowTextW(edit_, vx::Cp936ToWide(text).c_str());
 }
+
+long TRzEdit::AccessibleRole() const { return ROLE_SYSTEM_TEXT; }
+
+std::string TRzEdit::AccessibleValue() const { return Text(); }
 
 void TRzEdit::SetColor(TColor color) {
     TWinControl::SetColor(color);
@@ -58,6 +85,8 @@ void TRzEdit::CreateEdit() {
                             WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0, Handle(), nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    SetWindowLongPtrW(edit_, GWLP_USERDATA, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
+    SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditKeys));
     ApplyFont();
 }
 
@@ -94,6 +123,14 @@ void TRzEdit::WndProc(TMessage& message) {
         case WM_LBUTTONDOWN:
             SetFocus();
             break;
+        case CM_DIALOGKEY: {
+            TForm* form = ParentForm(this);
+            message.Result = form && form->DialogKey(message.WParam, message.LParam);
+            return;
+        }
+        case CM_ENTER:
+            if (TForm* form = ParentForm(this)) form->SetFocusedControl(this);
+            return;
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC: {
             if (reinterpret_cast<HWND>(message.LParam) != edit_) break;

@@ -10,6 +10,9 @@
 // the margin focuses it too). Font() applies to the EDIT window, with the
 // widget layer's face fallback.
 //
+// Tab, Enter and Esc typed into the EDIT window go to the form (dialog keys);
+// the form learns when a click gives the EDIT window the focus.
+//
 // The frame settings are stored only: the wizard's page picture draws the box.
 #include <string>
 
@@ -32,6 +35,9 @@ public:
     HWND EditHandle() const { return edit_; }
     // Gives the EDIT window the keyboard focus.
     void SetFocus();
+    HWND FocusWindow() const override { return edit_; }
+    long AccessibleRole() const override;          // editable text
+    std::string AccessibleValue() const override;  // the text
 
     bool FrameVisible = true;
     TColor FrameColor = 0xE1915A;

@@ -5,10 +5,15 @@
 TForm::TForm(TComponent* owner, TFormBorderStyle borderStyle) : TWinControl(owner), borderStyle_(borderStyle) {
     SetVisible(false);
     TWinControl::SetBounds(0, 0, 320, 240);
+    RegisterLive(true);
     CreateHandle();
 }
 
-TForm::~TForm() { DestroyHandle(); }
+TForm::~TForm() {
+    RegisterLive(false);
+    focused_ = nullptr;
+    DestroyHandle();
+}
 
 DWORD TForm::WindowStyle() const {
     DWORD style = WS_CLIPCHILDREN;
@@ -57,6 +62,17 @@ void TForm::WndProc(TMessage& message) {
             return;
         case CM_VISIBLECHANGED:
             if (HandleAllocated()) ShowWindow(Handle(), Visible() ? SW_SHOW : SW_HIDE);
+            return;
+        case WM_KEYDOWN:
+            if (DialogKey(message.WParam, message.LParam)) {
+                message.Result = 0;
+                return;
+            }
+            break;
+        case WM_SETFOCUS:
+            // The focused control's own window takes the keys (an edit).
+            TWinControl::WndProc(message);
+            ApplySystemFocus();
             return;
     }
     TWinControl::WndProc(message);

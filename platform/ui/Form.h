@@ -6,7 +6,17 @@
 // its windowed children) are drawn in it. Close() asks OnClose what to do and
 // then hides the form and, unless the close was refused, ends the message
 // loop (PostQuitMessage). WM_CLOSE (system menu, Alt+F4) calls Close().
+//
+// Keyboard: the form keeps one focused control. Tab and Shift+Tab move the
+// focus round the showing controls with TabStop in reading order (rows top
+// to bottom, each row left to right); Enter and Space press the focused
+// control (Enter presses the Default control where the focused one has no
+// use for it), Esc presses the Cancel control. A control without a window
+// of its own is focused while the form's window has the system's focus. The
+// focus mark stays hidden until the keyboard is first used, as the system
+// does with its focus rectangles, so the mouse sees the form unchanged.
 #include <string>
+#include <vector>
 
 #include "platform/ui/WinControl.h"
 
@@ -34,14 +44,44 @@ public:
     // Called by Close(); set the action to caNone to keep the form open.
     TCloseEvent OnClose;
 
+    TControl* FocusedControl() const { return focused_; }
+    // Focuses `control` (null: none); the system's focus follows when the
+    // form is the active window.
+    void SetFocusedControl(TControl* control);
+    bool FocusMarkShown() const { return focusMarkShown_; }
+    // The controls Tab visits, in order.
+    std::vector<TControl*> TabOrder() const;
+    // The next (previous) control of the tab order, going round, is focused.
+    void SelectNext(bool forward);
+    // `container` has just shown: its Default control, else its first tab
+    // stop, is focused.
+    void FocusFirstIn(const TWinControl* container);
+    // Tab, Enter, Space and Esc (a WM_KEYDOWN's wParam and lParam); true
+    // when the form used the key.
+    bool DialogKey(WPARAM key, LPARAM flags);
+    // A control that goes away is no longer any form's focus.
+    static void ForgetFocus(const TControl* control);
+
 protected:
     void WndProc(TMessage& message) override;
     DWORD WindowStyle() const override;
     HWND ParentWindow() const override { return nullptr; }
 
 private:
+    void RegisterLive(bool live);
+    void ApplySystemFocus();
+    void ShowFocusMark();
+    void FocusChanged();
+
     TFormBorderStyle borderStyle_;
+    TControl* focused_ = nullptr;
+    bool focusMarkShown_ = false;
 };
+
+// The form a control lies on (the control itself when it is one), or null.
+TForm* ParentForm(const TControl* control);
+// Whether a control and all its parents are visible.
+bool Showing(const TControl* control);
 
 // Runs the queued messages of this thread, then returns.
 void ProcessMessages();

@@ -1,6 +1,10 @@
 #include "platform/ui/Label.h"
 
+#include <oleacc.h>
+
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetBounds(Left(), Top(), 65, 17); }
+
+long TLabel::AccessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
 
 void TLabel::SetTransparent(bool transparent) {
     transparent_ = transparent;

@@ -12,6 +12,8 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
+    long AccessibleRole() const override;  // static text
+
 protected:
     void Paint() override;
 

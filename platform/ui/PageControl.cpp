@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Form.h"
 #include "platform/ui/GdiObjects.h"
 
 namespace {
@@ -81,6 +82,8 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     if (page) page->SetVisible(true);
     for (TTabSheet* other : pages_)
         if (other != page) other->SetVisible(false);
+    // As in any wizard, the page's main button takes the focus.
+    if (TForm* form = ParentForm(this); form && page) form->FocusFirstIn(page);
 }
 
 void TPageControl::SetBounds(int left, int top, int width, int height) {

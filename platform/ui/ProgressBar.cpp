@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include <oleacc.h>
+
+#include "platform/ui/Accessible.h"
 #include "platform/ui/GdiObjects.h"
 
 namespace {
@@ -31,7 +34,12 @@ void TRzProgressBar::SetPercent(int percent) {
     if (percent == percent_) return;
     percent_ = percent;
     Repaint();
+    NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE, this);
 }
+
+long TRzProgressBar::AccessibleRole() const { return ROLE_SYSTEM_PROGRESSBAR; }
+
+std::string TRzProgressBar::AccessibleValue() const { return std::to_string(percent_) + "%"; }
 
 void TRzProgressBar::Paint() {
     TCanvas& canvas = Canvas();

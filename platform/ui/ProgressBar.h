@@ -7,6 +7,8 @@
 // The text "NN%" is centred on the bar in Font(): over the filled part in the
 // font colour, over the empty part in BarColor, so that a light font colour
 // (clWindow in the wizard) stays readable on the white track.
+#include <string>
+
 #include "platform/ui/Control.h"
 
 class TRzProgressBar : public TGraphicControl {
@@ -23,6 +25,9 @@ public:
     TColor BarColorStop = 0x1AA151;
     TColor BackColor = clWhite;
     bool ShowPercent = true;
+
+    long AccessibleRole() const override;          // progress bar
+    std::string AccessibleValue() const override;  // "NN%"
 
 protected:
     void Paint() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ui/Accessible.h"
+#include "platform/ui/FocusMark.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/MouseState.h"
 
@@ -51,6 +53,8 @@ void ForgetMouseControl(TControl* control) {
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl* TWinControl::FromHandle(HWND window) { return ControlOfWindow(window); }
 
 TWinControl::~TWinControl() {
     DestroyHandle();  // the children's windows first
@@ -207,6 +211,7 @@ void TWinControl::PaintControls(HDC dc) {
         OffsetViewportOrgEx(dc, control->Left(), control->Top(), &origin);
         IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
         static_cast<TGraphicControl*>(control)->PaintOn(dc);
+        if (control->ShowsFocusMark()) DrawFocusMark(dc, {0, 0, control->Width(), control->Height()});
         RestoreDC(dc, saved);
     }
 }
@@ -274,6 +279,15 @@ void TWinControl::WndProc(TMessage& message) {
             return;
         case WM_CAPTURECHANGED:
             captureControl_ = nullptr;
+            break;
+        case CM_DEFAULTACTION:
+            PressForScreenReader(this, message.LParam);
+            return;
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(message.LParam) == OBJID_CLIENT) {
+                message.Result = AnswerAccessibleObject(this, message.WParam);
+                return;
+            }
             break;
         case CM_ENABLEDCHANGED:
             if (handle_) EnableWindow(handle_, Enabled());

@@ -30,6 +30,8 @@ public:
     // a form, at construction).
     HWND Handle() const { return handle_; }
     bool HandleAllocated() const { return handle_ != nullptr; }
+    // The control of one of the layer's windows; null for any other window.
+    static TWinControl* FromHandle(HWND window);
 
     void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;

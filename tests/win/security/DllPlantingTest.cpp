@@ -23,7 +23,7 @@ fs::path PlantedDll() { return TestProgram(L"planted.dll"); }
 // DLL names the setup program could otherwise pick up from its own folder.
 const wchar_t* const kPlantedNames[] = {
     L"version", L"msimg32", L"windowscodecs", L"uxtheme", L"dwmapi", L"comctl32", L"propsys",
-    L"cryptbase", L"profapi", L"userenv", L"wtsapi32", L"shfolder", L"winmm", L"msi", L"riched20",
+    L"oleacc", L"cryptbase", L"profapi", L"userenv", L"wtsapi32", L"shfolder", L"winmm", L"msi", L"riched20",
 };
 
 void PlantDlls() {

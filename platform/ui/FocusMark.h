@@ -1,0 +1,6 @@
+#pragma once
+// The keyboard focus mark in the skin's style: a rounded frame in the blue of
+// the skin's edit frame, two pixels wide, just inside `bounds`.
+#include <windows.h>
+
+void DrawFocusMark(HDC dc, const RECT& bounds);

@@ -1,0 +1,195 @@
+// The wizard as a screen reader sees it through MSAA, asked from this
+// process as a screen reader asks: the window's client object and its
+// children with their names, roles and states.
+#include <oleacc.h>
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "WizardWindow.h"
+#include "platform/win/Handles.h"
+
+using namespace vx::test;
+using namespace wizard;
+
+namespace {
+
+struct Element {
+    std::wstring name;
+    long role = 0;
+    long state = 0;
+    std::wstring value;
+};
+
+std::wstring Take(BSTR text) {
+    std::wstring taken = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    SysFreeString(text);
+    return taken;
+}
+
+VARIANT Child(long id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+// The children of the window's client object, in the object's order.
+std::vector<Element> AccessibleTree(HWND window) {
+    vx::win::ComPtr<IAccessible> client;
+    const HRESULT found =
+        AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), client.put_void());
+    EXPECT_EQ(found, S_OK);
+    if (!client) return {};
+    long count = 0;
+    EXPECT_EQ(client->get_accChildCount(&count), S_OK);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long got = 0;
+    EXPECT_TRUE(SUCCEEDED(AccessibleChildren(client.get(), 0, count, children.data(), &got)));
+    std::vector<Element> elements;
+    for (long i = 0; i < got; ++i) {
+        // Every child is a simple element of the client object.
+        EXPECT_EQ(children[i].vt, VT_I4) << i;
+        const VARIANT child = Child(children[i].lVal);
+        Element element;
+        BSTR text = nullptr;
+        client->get_accName(child, &text);
+        element.name = Take(text);
+        text = nullptr;
+        client->get_accValue(child, &text);
+        element.value = Take(text);
+        VARIANT role, state;
+        VariantInit(&role);
+        VariantInit(&state);
+        if (SUCCEEDED(client->get_accRole(child, &role)) && role.vt == VT_I4) element.role = role.lVal;
+        if (SUCCEEDED(client->get_accState(child, &state)) && state.vt == VT_I4) element.state = state.lVal;
+        elements.push_back(element);
+        VariantClear(&children[i]);
+    }
+    return elements;
+}
+
+struct Expected {
+    const wchar_t* name;
+    long role;
+    long state;  // of checked, focused and unavailable
+    const wchar_t* value = L"";
+};
+
+constexpr long kWatched = STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_UNAVAILABLE;
+
+void ExpectTree(HWND window, const std::vector<Expected>& expected, const char* page) {
+    const std::vector<Element> tree = AccessibleTree(window);
+    ASSERT_EQ(tree.size(), expected.size()) << page;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        SCOPED_TRACE(std::string(page) + " child " + std::to_string(i + 1) + ": " + Cp936(tree[i].name));
+        EXPECT_EQ(tree[i].name, expected[i].name);
+        EXPECT_EQ(tree[i].role, expected[i].role);
+        EXPECT_EQ(tree[i].state & kWatched, expected[i].state);
+        EXPECT_EQ(tree[i].value, expected[i].value);
+    }
+}
+
+}  // namespace
+
+TEST(WizardAccessibility, WelcomeAndOptionsPagesListEveryControl) {
+    MakeWizardSetup(ProductFiles());
+    const RunResult run = RunWizard([&](HWND window) {
+        ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
+        // In reading order; the page's main button has the focus.
+        ExpectTree(window,
+                   {{L"关闭", ROLE_SYSTEM_PUSHBUTTON, 0},
+                    {L"C:\\Program Files\\ZORozizir", ROLE_SYSTEM_STATICTEXT, 0},
+                    {L"自定义安装", ROLE_SYSTEM_PUSHBUTTON, 0},
+                    {L"立即安装", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSED}},
+                   "welcome");
+        Click(window, kCustomButton);
+        ASSERT_TRUE(WaitForPage(window, Page::Options));
+        Click(window, CheckMark(kQuickLaunchBox));
+        ExpectTree(window,
+                   {{L"关闭", ROLE_SYSTEM_PUSHBUTTON, 0},
+                    {L"安装目录", ROLE_SYSTEM_TEXT, 0, L"C:\\Program Files\\ZORozizir"},
+                    {L"更改路径", ROLE_SYSTEM_PUSHBUTTON, 0},
+                    {L"添加桌面快捷方式", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED},
+                    {L"创建快速启动项", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED},
+                    {L"开机自动启动程序", ROLE_SYSTEM_CHECKBUTTON, 0},
+                    {L"立即安装", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSED}},
+                   "options");
+        // The close button's own window answers for itself too (a reader
+        // asking what lies under the mouse gets that window).
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT point{client.right - 12, Centre(kCloseButton).y};
+        ClientToScreen(window, &point);
+        vx::win::ComPtr<IAccessible> close;
+        ASSERT_EQ(AccessibleObjectFromWindow(WindowFromPoint(point), OBJID_CLIENT, __uuidof(IAccessible), close.put_void()),
+                  S_OK);
+        BSTR name = nullptr;
+        close->get_accName(Child(CHILDID_SELF), &name);
+        EXPECT_EQ(Take(name), L"关闭");
+        VARIANT role;
+        VariantInit(&role);
+        close->get_accRole(Child(CHILDID_SELF), &role);
+        EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    EXPECT_FALSE(run.timedOut);
+}
+
+namespace {
+
+// Focus events of other processes, as a screen reader hooks them.
+std::vector<std::pair<HWND, long>> g_focusEvents;
+
+void CALLBACK OnFocusEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT) g_focusEvents.emplace_back(window, child);
+}
+
+// Waits (pumping this thread's messages, which carry the events) for a focus
+// event on `window` whose element is named `name`.
+bool WaitForFocusEventNamed(HWND window, const std::wstring& name, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            for (const auto& [source, child] : g_focusEvents) {
+                if (source != window) continue;
+                vx::win::ComPtr<IAccessible> object;
+                VARIANT element;
+                VariantInit(&element);
+                if (AccessibleObjectFromEvent(source, OBJID_CLIENT, child, object.put(), &element) != S_OK) continue;
+                BSTR text = nullptr;
+                object->get_accName(element, &text);
+                if (Take(text) == name) return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+}  // namespace
+
+TEST(WizardAccessibility, PageChangesAndTheEndOfTheInstallAreAnnounced) {
+    MakeWizardSetup(ProductFiles());
+    const RunResult run = RunWizard([&](HWND window) {
+        ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnFocusEvent, processId,
+                                             0, WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(hook, nullptr);
+        Click(window, kCustomButton);
+        EXPECT_TRUE(WaitForFocusEventNamed(window, L"立即安装", 10000)) << "options page";
+        Click(window, kMainButton);
+        // The finish page's start button takes the focus when the run ends.
+        EXPECT_TRUE(WaitForFocusEventNamed(window, L"立即体验", 60000)) << "end of the install";
+        UnhookWinEvent(hook);
+        Click(window, kCloseButton);
+    });
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+}
