@@ -1,5 +1,6 @@
 // list, verify and extract: all read through the setup program's own reader,
 // so what they accept is what an install accepts.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "engine/package/SplitFields.h"
 #include "tools/setup-package/Commands.h"
 #include "tools/setup-package/FileStamp.h"
+#include "tools/setup-package/ProgressLine.h"
 #include "tools/setup-package/ToolErrors.h"
 
 namespace vx::tool {
@@ -24,10 +26,48 @@ template <typename Read>
 auto ReadPackage(const fs::path& setup, Read read) {
     try {
         StdioByteSource source(setup);
-        return read(PackageReader(source));
+        return read(source);
     } catch (const PackageError& error) {
         throw CommandFailed(Display(setup) + ": " + error.what());
     }
+}
+
+// A file source that remembers how far reading has come.
+class WatchedSource final : public ByteSource {
+public:
+    explicit WatchedSource(ByteSource& inner) : inner_(inner) {}
+    std::uint64_t Size() const override { return inner_.Size(); }
+    void ReadAt(std::uint64_t offset, void* buffer, std::size_t length) override {
+        inner_.ReadAt(offset, buffer, length);
+        reached_ = std::max(reached_, offset + length);
+    }
+    std::uint64_t Reached() const { return reached_; }
+
+private:
+    ByteSource& inner_;
+    std::uint64_t reached_ = 0;
+};
+
+// Reads and checks the whole package with a progress line. The line counts
+// payload bytes in proportion to the compressed bytes read so far.
+PackageContents ReadWithProgress(const fs::path& setup, std::ostream* progress, const char* action) {
+    return ReadPackage(setup, [&](ByteSource& file) {
+        WatchedSource source(file);
+        PackageReader reader(source);
+        auto contents = reader.ReadManifest();
+        std::vector<std::uint64_t> sizes;
+        for (const auto& entry : contents.entries) sizes.push_back(entry.size);
+        ProgressLine line(progress, action, sizes);
+        const std::uint64_t streamStart = contents.location.PayloadOffset() + 4;
+        const std::uint64_t streamLength = std::max<std::uint64_t>(1, contents.location.PayloadLength() - 4);
+        const double payload = static_cast<double>(line.Total());
+        reader.InflatePayload(contents, [&] {
+            const std::uint64_t read = source.Reached() > streamStart ? source.Reached() - streamStart : 0;
+            line.Update(static_cast<std::uint64_t>(payload * static_cast<double>(read) / static_cast<double>(streamLength)));
+        });
+        line.Finish();
+        return contents;
+    });
 }
 
 std::string StampText(const std::optional<std::uint32_t>& stamp) {
@@ -74,7 +114,7 @@ void WriteEntry(const fs::path& path, const ManifestEntry& entry, const PayloadB
 }  // namespace
 
 void ListPackage(const fs::path& setup, std::ostream& out) {
-    const auto contents = ReadPackage(setup, [](PackageReader reader) { return reader.ReadManifest(); });
+    const auto contents = ReadPackage(setup, [](ByteSource& source) { return PackageReader(source).ReadManifest(); });
     const auto& trailer = contents.location.trailer;
     out << "marker: " << (trailer.marker.empty() ? "none" : DisplayCp936(trailer.marker)) << "\n";
     if (!trailer.hasTags) out << "tags: none\n";
@@ -91,18 +131,25 @@ void ListPackage(const fs::path& setup, std::ostream& out) {
     }
 }
 
-void VerifyPackage(const fs::path& setup, std::ostream& out) {
-    const auto contents = ReadPackage(setup, [](PackageReader reader) { return reader.ReadAll(); });
+void VerifyPackage(const fs::path& setup, std::ostream& out, std::ostream* progress) {
+    const auto contents = ReadWithProgress(setup, progress, "verify");
     out << "ok: " << contents.entries.size() << " files, " << contents.payload.size() << " payload bytes, "
         << contents.location.PayloadLength() - 4 << " compressed bytes\n";
 }
 
-void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, std::ostream& out) {
+void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, std::ostream& out,
+                    std::ostream* progress) {
     CheckTarget(folder, force);
     // The whole package is read and checked before the first file is written.
-    const auto contents = ReadPackage(setup, [](PackageReader reader) { return reader.ReadAll(); });
-    for (const auto& entry : contents.entries)
+    const auto contents = ReadWithProgress(setup, progress, "check");
+    std::vector<std::uint64_t> sizes;
+    for (const auto& entry : contents.entries) sizes.push_back(entry.size);
+    ProgressLine line(progress, "extract", sizes);
+    for (const auto& entry : contents.entries) {
         WriteEntry(EntryPath(folder, entry.name), entry, contents.payload);
+        line.Update(entry.offset + entry.size);
+    }
+    line.Finish();
     out << "extracted " << contents.entries.size() << " files to " << Display(folder) << "\n";
 }
 
