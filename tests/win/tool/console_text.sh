@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# setup-package.exe under Wine with its output redirected to files: Chinese in
-# paths and tags comes out as UTF-8 (a console would get it as wide text),
-# and an --out folder that does not exist is named as such.
+# setup-package.exe under Wine: with its output redirected to files, Chinese
+# in paths and tags comes out as UTF-8; on a console (Wine makes one for a
+# terminal, here the pseudo-terminal of `script`) it is written as wide text,
+# which Wine shows in the terminal's UTF-8, and the progress line is drawn. An
+# --out folder that does not exist is named as such.
 #
 #   console_text.sh WINE-RUN-SCRIPT setup-package.exe
 set -u
@@ -34,4 +36,12 @@ rc=$?
 [ "$rc" = 1 ] || fail "a build into a missing folder exited $rc"
 grep -qxF "setup-package: $(win "$work/缺少"): the folder for --out does not exist" "$work/missing-err.txt" \
   || fail "the missing folder is not named"
+# On a console. Wine draws the console with escape sequences of its own, so
+# only the texts are looked for.
+script -q -e -c "$(printf '%q ' bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" \
+    --from "$(win "$work/src")" --out "$(win "$work/输出/Setup-3_77.exe")")" "$work/console.txt" \
+  </dev/null >/dev/null || fail "build on a console exited $?"
+grep -qaF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 files, 5 bytes" "$work/console.txt" \
+  || fail "the console does not show the output's name"
+grep -qaF "build: 0.0/0.0 MiB 100 %, 1/1 files" "$work/console.txt" || fail "no progress line on the console"
 echo "console text ok"
