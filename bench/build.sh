@@ -64,8 +64,10 @@ Section
 SectionEnd
 NSI
 
-# One timed command: "seconds peak-KiB" into $out/time.result.
-timed() { /usr/bin/time -f "%e %M" -o "$out/time.result" "$@"; }
+# One timed command: "wall-seconds peak-KiB cpu-seconds" into $out/time.result.
+# CPU seconds (user + system, all threads) say what the work costs even when
+# other jobs share the cores; the wall time says what a user waits.
+timed() { /usr/bin/time -f "%e %M %U %S" -o "$out/time.result" "$@"; }
 tar_payload() { tar -C "$payload" --sort=name --owner=0 --group=0 --numeric-owner -cf - .; }
 
 : >"$out/results"
@@ -87,11 +89,12 @@ for run in $(seq "$runs"); do
       pigz) timed bash -c "$(declare -f tar_payload); payload='$payload'; tar_payload | pigz -$level -n -p $(nproc) >'$out/payload.tar.pigz.gz'"
         file=$out/payload.tar.pigz.gz ;;
     esac
-    read -r wall peak <"$out/time.result"
+    read -r wall peak user system <"$out/time.result"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
     size=$(stat -c %s "$file")
-    echo "$kind $wall $peak $size" >>"$out/results"
-    printf '  run %d %-9s %7.2f s  peak %7d KiB  %11d bytes  (load %s)\n' "$run" "$kind" "$wall" "$peak" "$size" \
-      "$(cut -d' ' -f1 /proc/loadavg)"
+    echo "$kind $wall $peak $size $cpu" >>"$out/results"
+    printf '  run %d %-9s %7.2f s  cpu %7.2f s  peak %7d KiB  %11d bytes  (load %s)\n' "$run" "$kind" "$wall" "$cpu" \
+      "$peak" "$size" "$(cut -d' ' -f1 /proc/loadavg)"
   done
 done
 
@@ -131,7 +134,7 @@ echo "Medians of $runs runs; payload $file_count files, $total_bytes bytes"
 base=$(col "jobs$(echo $jobs_list | cut -d' ' -f1)" 2 | median)
 for kind in $(awk '{ print $1 }' "$out/results" | awk '!seen[$0]++'); do
   wall=$(col "$kind" 2 | median)
-  printf '  %-9s %7.2f s  %5.2fx of %-6s  peak %7d KiB  %11d bytes\n' "$kind" "$wall" \
+  printf '  %-9s %7.2f s  %5.2fx of %-6s  cpu %7.2f s  peak %7d KiB  %11d bytes\n' "$kind" "$wall" \
     "$(awk -v a="$base" -v b="$wall" 'BEGIN { print a / b }')" "jobs$(echo $jobs_list | cut -d' ' -f1)" \
-    "$(col "$kind" 3 | sort -n | tail -1)" "$(col "$kind" 4 | tail -1)"
+    "$(col "$kind" 5 | median)" "$(col "$kind" 3 | sort -n | tail -1)" "$(col "$kind" 4 | tail -1)"
 done
