@@ -15,6 +15,9 @@ std::string Cp936ToUtf8(std::string_view cp936);
 #ifdef _WIN32
 std::wstring Cp936ToWide(std::string_view cp936);
 std::optional<std::string> WideToCp936(std::wstring_view wide);
+// Unpaired surrogates and bytes that are not valid UTF-8 become U+FFFD.
+std::string WideToUtf8(std::wstring_view wide);
+std::wstring Utf8ToWide(std::string_view utf8);
 #endif
 
 }  // namespace vx

@@ -34,6 +34,10 @@ std::wstring Cp936ToWide(std::string_view cp936) { return ToWide(cp936, kCodePag
 
 std::optional<std::string> WideToCp936(std::wstring_view wide) { return FromWide(wide, kCodePage, true); }
 
+std::string WideToUtf8(std::wstring_view wide) { return FromWide(wide, CP_UTF8, false).value_or(std::string{}); }
+
+std::wstring Utf8ToWide(std::string_view utf8) { return ToWide(utf8, CP_UTF8); }
+
 std::optional<std::string> Utf8ToCp936(std::string_view utf8) { return WideToCp936(ToWide(utf8, CP_UTF8)); }
 
 std::string Cp936ToUtf8(std::string_view cp936) {

@@ -7,7 +7,7 @@ packages=(
   cmake make g++ zlib1g-dev googletest
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev
   wine64 xvfb xauth xdotool imagemagick fonts-wqy-microhei
-  clang libclang-rt-14-dev osslsigncode openssl nsis python3 time
+  clang libclang-rt-14-dev osslsigncode openssl nsis python3 time qpdf
 )
 
 missing=()

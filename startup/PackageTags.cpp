@@ -1,6 +1,6 @@
 #include "startup/PackageTags.h"
 
-#include "engine/package/AnsiText.h"
+#include "base/AnsiText.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/SplitFields.h"
 

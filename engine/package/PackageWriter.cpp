@@ -1,7 +1,5 @@
 #include "engine/package/PackageWriter.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <fstream>
 
@@ -37,39 +35,7 @@ std::string Digits(std::uint64_t value, int width) {
     return text;
 }
 
-class Deflater {
-public:
-    explicit Deflater(std::ostream& out) : out_(out) {
-        if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit failed");
-    }
-    ~Deflater() { deflateEnd(&stream_); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    void Write(const char* data, std::size_t length, int flush = Z_NO_FLUSH) {
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        stream_.avail_in = static_cast<uInt>(length);
-        int status;
-        do {
-            char buffer[64 * 1024];
-            stream_.next_out = reinterpret_cast<Bytef*>(buffer);
-            stream_.avail_out = sizeof buffer;
-            status = deflate(&stream_, flush);
-            if (status == Z_STREAM_ERROR) throw std::runtime_error("deflate failed");
-            out_.write(buffer, sizeof buffer - stream_.avail_out);
-            written_ += sizeof buffer - stream_.avail_out;
-        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-    }
-    void Finish() { Write(nullptr, 0, Z_FINISH); }
-    std::uint64_t Written() const { return written_; }
-
-private:
-    std::ostream& out_;
-    z_stream stream_{};
-    std::uint64_t written_ = 0;
-};
-
-void DeflateContent(Deflater& deflater, const PackageInput& file) {
+void DeflateContent(ChunkedDeflater& deflater, const PackageInput& file) {
     if (const auto* bytes = std::get_if<std::string>(&file.content)) {
         if (bytes->size() != file.size) throw std::runtime_error("size mismatch for " + file.name);
         deflater.Write(bytes->data(), bytes->size());
@@ -78,7 +44,7 @@ void DeflateContent(Deflater& deflater, const PackageInput& file) {
     const auto& path = std::get<std::filesystem::path>(file.content);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(kDeflateChunk);
     std::uint64_t total = 0;
     while (in) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -88,6 +54,26 @@ void DeflateContent(Deflater& deflater, const PackageInput& file) {
     }
     if (total != file.size) throw std::runtime_error(path.string() + " changed while it was being packed");
 }
+
+// The manifest: one line per file, each ended by CR LF.
+std::string ManifestText(const std::vector<PackageInput>& files) {
+    std::string manifest;
+    for (const auto& file : files)
+        manifest += file.name + "|" + file.dir + "|" + std::to_string(file.size) + "|" + std::to_string(file.stamp) +
+                    "\r\n";
+    return manifest;
+}
+
+// Everything of a package but the compressed payload: manifest, payload size,
+// the two length fields.
+std::uint64_t PackageLengthWith(std::uint64_t manifestLength, std::uint64_t streamLength) {
+    return manifestLength + 4 + streamLength + 2 * kFieldWidth;
+}
+
+// The smallest zlib stream: header, an empty final block, checksum.
+constexpr std::uint64_t kSmallestStream = 2 + 2 + 4;
+
+[[noreturn]] void RefuseLargePackage() { throw PackageRefused("the package would be 2 GiB or larger"); }
 
 }  // namespace
 
@@ -112,6 +98,8 @@ void ValidatePackage(const std::vector<PackageInput>& files, const PackageOption
         if (total > static_cast<std::uint64_t>(kMaxLength))
             throw PackageRefused("the files add up to 2 GiB or more, more than a package can carry");
     }
+    if (PackageLengthWith(ManifestText(files).size(), kSmallestStream) > static_cast<std::uint64_t>(kMaxLength))
+        RefuseLargePackage();
     if (options.modeDigit && (*options.modeDigit < '0' || *options.modeDigit > '9'))
         throw PackageRefused("the mode must be one digit, 0 to 9");
     if (options.tagBlock) {
@@ -122,28 +110,31 @@ void ValidatePackage(const std::vector<PackageInput>& files, const PackageOption
     }
 }
 
-void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, const PackageOptions& options) {
+void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, const PackageOptions& options,
+                  const CompressionSettings& compression, const WriteProgress& progress) {
     ValidatePackage(files, options);
-    std::string manifest;
+    const std::string manifest = ManifestText(files);
     std::uint64_t payloadSize = 0;
-    for (const auto& file : files) {
-        manifest += file.name + "|" + file.dir + "|" + std::to_string(file.size) + "|" +
-                    std::to_string(file.stamp) + "\r\n";
-        payloadSize += file.size;
-    }
+    for (const auto& file : files) payloadSize += file.size;
     out.write(manifest.data(), static_cast<std::streamsize>(manifest.size()));
     const unsigned char sizeField[4] = {
         static_cast<unsigned char>(payloadSize), static_cast<unsigned char>(payloadSize >> 8),
         static_cast<unsigned char>(payloadSize >> 16), static_cast<unsigned char>(payloadSize >> 24)};
     out.write(reinterpret_cast<const char*>(sizeField), 4);
 
-    Deflater deflater(out);
+    // A payload that does not compress can make the package too large: found
+    // out as soon as the stream written so far (plus its checksum) passes the
+    // limit, not after the whole payload.
+    ChunkedDeflater deflater(out, compression, [&](std::uint64_t in, std::uint64_t written) {
+        if (PackageLengthWith(manifest.size(), written + 4) > static_cast<std::uint64_t>(kMaxLength))
+            RefuseLargePackage();
+        if (progress) progress(in);
+    });
     for (const auto& file : files) DeflateContent(deflater, file);
     deflater.Finish();
 
-    const std::uint64_t packageLength = manifest.size() + 4 + deflater.Written() + 2 * kFieldWidth;
-    if (packageLength > static_cast<std::uint64_t>(kMaxLength))
-        throw PackageRefused("the package would be 2 GiB or larger");
+    const std::uint64_t packageLength = PackageLengthWith(manifest.size(), deflater.Written());
+    if (packageLength > static_cast<std::uint64_t>(kMaxLength)) RefuseLargePackage();
     out << Digits(packageLength, 10) << Digits(manifest.size(), 10);
     if (options.modeDigit) out << kMarkerPrefix << *options.modeDigit;
     if (options.tagBlock) out << *options.tagBlock << kTagLengthPrefix << Digits(options.tagBlock->size(), 4);

@@ -1,15 +1,20 @@
 #pragma once
-// Makes a package: manifest, payload size, one zlib stream at the default
-// level, the two length fields and the optional trailer. Everything the
-// format cannot carry is refused before the first byte is written.
+// Makes a package: manifest, payload size, one zlib stream (compressed in
+// chunks on several threads, see ChunkedDeflate.h), the two length fields and
+// the optional trailer. Everything the format cannot carry is refused before
+// the first byte is written; only a package that the compressed payload makes
+// 2 GiB or larger can be found out while writing, and stops the work then.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "engine/package/ChunkedDeflate.h"
 
 namespace vx {
 
@@ -35,10 +40,15 @@ public:
 // Throws PackageRefused with a message naming the culprit.
 void ValidatePackage(const std::vector<PackageInput>& files, const PackageOptions& options);
 
+// Called as the payload is written: uncompressed bytes of the files done.
+using WriteProgress = std::function<void(std::uint64_t bytesDone)>;
+
 // Validates, then writes the package (without the stub) to `out`. Throws
 // PackageRefused, or std::runtime_error when a file cannot be read or
-// changed size while being packed.
-void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, const PackageOptions& options);
+// changed size while being packed. The files are read as they are packed,
+// never held whole.
+void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, const PackageOptions& options,
+                  const CompressionSettings& compression = {}, const WriteProgress& progress = {});
 
 // The tag block made from tags in "t01:VALUE" form.
 std::string JoinTags(const std::vector<std::string>& tags);

@@ -39,13 +39,13 @@ for h in "${harnesses[@]}"; do
 done
 
 # The seed writer is an ordinary program (build/fuzz/make_seeds tests/fuzz/corpus).
-seed_sources=(tests/fuzz/make_seeds.cpp engine/package/PackageWriter.cpp engine/package/Manifest.cpp
+seed_sources=(tests/fuzz/make_seeds.cpp engine/package/PackageWriter.cpp engine/package/ChunkedDeflate.cpp engine/package/Manifest.cpp
               base/AnsiText.cpp engine/package/SplitFields.cpp engine/package/DosDateTime.cpp)
 rebuild_seeds=0
 [[ -e $out/make_seeds ]] || rebuild_seeds=1
 for src in "${seed_sources[@]}"; do [[ $root/$src -nt $out/make_seeds ]] && rebuild_seeds=1; done
 if ((rebuild_seeds)); then
     echo "compiling tests/fuzz/make_seeds.cpp"
-    "$cxx" -std=c++20 -O1 -I"$root" "${seed_sources[@]/#/$root/}" -lz -o "$out/make_seeds"
+    "$cxx" -std=c++20 -O1 -I"$root" "${seed_sources[@]/#/$root/}" -lz -pthread -o "$out/make_seeds"
 fi
 echo "harnesses in ${out#"$root"/}: ${harnesses[*]}"

@@ -5,6 +5,7 @@
 #include "engine/package/PackageReader.h"
 #include "engine/package/PackageWriter.h"
 #include "tools/setup-package/FolderScan.h"
+#include "tools/setup-package/ProgressLine.h"
 #include "tools/setup-package/TempOutput.h"
 #include "tools/setup-package/ToolErrors.h"
 
@@ -43,6 +44,12 @@ bool IsSigned(const fs::path& stub) {
     return HasCertificateTable(source);
 }
 
+void CheckOutFolder(const fs::path& out) {
+    const fs::path folder = fs::absolute(out).parent_path();
+    if (!fs::is_directory(folder))
+        throw CommandFailed(Display(folder) + ": the folder for --out does not exist");
+}
+
 void CheckStub(const BuildRequest& request, std::ostream& warnings) {
     if (!fs::is_regular_file(request.stub)) throw CommandFailed(Display(request.stub) + ": no such file");
     std::error_code error;
@@ -66,10 +73,11 @@ void CopyFile(const fs::path& from, std::ostream& to) {
 
 }  // namespace
 
-void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings) {
+void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings, std::ostream* progress) {
     PackageOptions options;
     options.modeDigit = request.modeDigit;
     if (!request.tags.empty()) options.tagBlock = TagBlock(request.tags);
+    CheckOutFolder(request.out);
     CheckStub(request, warnings);
     const auto files = ScanFolder(request.from);
     try {
@@ -78,14 +86,20 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
         throw CommandFailed(DisplayCp936(refused.what()));
     }
 
+    std::vector<std::uint64_t> sizes;
+    for (const auto& file : files) sizes.push_back(file.size);
+    ProgressLine line(progress, "build", sizes);
+
     TempOutput output(request.out);
     CopyFile(request.stub, output.Stream());
     try {
-        WritePackage(output.Stream(), files, options);
+        WritePackage(output.Stream(), files, options, request.compression,
+                     [&line](std::uint64_t done) { line.Update(done); });
     } catch (const PackageRefused& refused) {
         throw CommandFailed(DisplayCp936(refused.what()));
     }
     output.Commit();
+    line.Finish();
 
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.size;

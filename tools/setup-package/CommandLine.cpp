@@ -1,8 +1,10 @@
 #include "tools/setup-package/CommandLine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "tools/setup-package/Commands.h"
 #include "tools/setup-package/ToolErrors.h"
@@ -14,20 +16,27 @@ namespace fs = std::filesystem;
 const char kHelpText[] =
     "Usage:\n"
     "  setup-package build --stub Install.exe --from DIR --out Setup.exe [--mode D] [--tag t01:VALUE ...]\n"
+    "                      [--jobs N] [--level 0-9] [--quiet]\n"
     "  setup-package list Setup.exe\n"
-    "  setup-package verify Setup.exe\n"
-    "  setup-package extract Setup.exe DIR [--force]\n"
+    "  setup-package verify Setup.exe [--quiet]\n"
+    "  setup-package extract Setup.exe DIR [--force] [--quiet]\n"
     "\n"
     "build    copies the bare setup program and appends a package of every regular file\n"
     "         under DIR (sub-folders included). Names are relative to DIR with \"\\\" between\n"
     "         folders, in code page 936; files are packed in the order of these name bytes\n"
     "         (unsigned byte order), the same on every system. --mode D (one digit) adds the\n"
     "         marker \"YXZQAZFS:D\"; each --tag adds an item to the tag block, in the order\n"
-    "         given. The output appears only when complete.\n"
+    "         given. The output appears only when complete. The payload is compressed\n"
+    "         in 1 MiB pieces on N threads (--jobs, default: the number of cores) at zlib\n"
+    "         level --level (default 6) into one zlib stream; the output is the same\n"
+    "         bytes whatever N is.\n"
     "list     prints the marker, the tags and each file: size, time stamp, name.\n"
     "verify   inflates the whole payload and checks it against the manifest.\n"
     "extract  writes the files below DIR with their time stamps; DIR must be empty or\n"
     "         absent unless --force is given.\n"
+    "\n"
+    "build, verify and extract show their progress on one line of the standard error\n"
+    "when it is a terminal; --quiet turns it off.\n"
     "\n"
     "Exit codes: 0 done, 1 refused or failed, 2 bad command line.\n";
 
@@ -55,8 +64,32 @@ char ModeDigit(const HostString& text) {
     return static_cast<char>(text[0]);
 }
 
-void Build(Arguments& args, std::ostream& out, std::ostream& err) {
+// A whole number from `lowest` to `highest`.
+int Number(const HostString& text, const char* option, int lowest, int highest) {
+    int value = 0;
+    bool digits = !text.empty() && text.size() <= 4;
+    for (const auto c : text) {
+        if (c < '0' || c > '9') digits = false;
+        else value = value * 10 + (c - '0');
+    }
+    if (!digits || value < lowest || value > highest)
+        throw UsageError(std::string(option) + " " + Display(fs::path(text)) + ": must be a whole number from " +
+                         std::to_string(lowest) + " to " + std::to_string(highest));
+    return value;
+}
+
+unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Where a command draws its progress line.
+struct Reporting {
+    std::ostream& out;
+    std::ostream& warnings;
+    std::ostream* progress;  // null: no progress line
+};
+
+void Build(Arguments& args, Reporting& report) {
     BuildRequest request;
+    request.compression.jobs = DefaultJobs();
     while (!args.Done()) {
         const HostString option = args.Next("option");
         if (option == Widen("--stub")) request.stub = args.Next("value of --stub");
@@ -64,47 +97,66 @@ void Build(Arguments& args, std::ostream& out, std::ostream& err) {
         else if (option == Widen("--out")) request.out = args.Next("value of --out");
         else if (option == Widen("--mode")) request.modeDigit = ModeDigit(args.Next("value of --mode"));
         else if (option == Widen("--tag")) request.tags.push_back(args.Next("value of --tag"));
+        else if (option == Widen("--jobs")) request.compression.jobs = Number(args.Next("value of --jobs"), "--jobs", 1, 1024);
+        else if (option == Widen("--level")) request.compression.level = Number(args.Next("value of --level"), "--level", 0, 9);
+        else if (option == Widen("--quiet")) report.progress = nullptr;
         else throw UsageError("build: unknown argument " + Display(fs::path(option)));
     }
     if (request.stub.empty() || request.from.empty() || request.out.empty())
         throw UsageError("build needs --stub, --from and --out");
-    BuildSetup(request, out, err);
+    BuildSetup(request, report.out, report.warnings, report.progress);
 }
 
-void Extract(Arguments& args, std::ostream& out) {
+void Extract(Arguments& args, Reporting& report) {
     std::vector<fs::path> paths;
     bool force = false;
     while (!args.Done()) {
         if (args.IsOption()) {
             const HostString option = args.Next("option");
-            if (option != Widen("--force")) throw UsageError("extract: unknown option " + Display(fs::path(option)));
-            force = true;
+            if (option == Widen("--force")) force = true;
+            else if (option == Widen("--quiet")) report.progress = nullptr;
+            else throw UsageError("extract: unknown option " + Display(fs::path(option)));
         } else {
             paths.emplace_back(args.Next("path"));
         }
     }
     if (paths.size() != 2) throw UsageError("extract needs the setup file and a target folder");
-    ExtractPackage(paths[0], paths[1], force, out);
+    ExtractPackage(paths[0], paths[1], force, report.out, report.progress);
 }
 
-template <typename Command>
-void OneFile(Arguments& args, std::ostream& out, const char* name, Command command) {
+void List(Arguments& args, Reporting& report) {
     const fs::path setup = args.Next("setup file");
-    if (!args.Done()) throw UsageError(std::string(name) + " takes exactly one setup file");
-    command(setup, out);
+    if (!args.Done()) throw UsageError("list takes exactly one setup file");
+    ListPackage(setup, report.out);
+}
+
+void Verify(Arguments& args, Reporting& report) {
+    std::vector<fs::path> paths;
+    while (!args.Done()) {
+        if (args.IsOption()) {
+            const HostString option = args.Next("option");
+            if (option != Widen("--quiet")) throw UsageError("verify: unknown option " + Display(fs::path(option)));
+            report.progress = nullptr;
+        } else {
+            paths.emplace_back(args.Next("path"));
+        }
+    }
+    if (paths.size() != 1) throw UsageError("verify takes exactly one setup file");
+    VerifyPackage(paths[0], report.out, report.progress);
 }
 
 }  // namespace
 
-int RunCommandLine(const std::vector<HostString>& argList, std::ostream& out, std::ostream& err) {
+int RunCommandLine(const std::vector<HostString>& argList, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     Arguments args(argList);
+    Reporting report{out, err, errIsTerminal ? &err : nullptr};
     try {
         const HostString command = args.Next("command (try --help)");
         if (command == Widen("--help") || command == Widen("-h") || command == Widen("help")) out << kHelpText;
-        else if (command == Widen("build")) Build(args, out, err);
-        else if (command == Widen("list")) OneFile(args, out, "list", ListPackage);
-        else if (command == Widen("verify")) OneFile(args, out, "verify", VerifyPackage);
-        else if (command == Widen("extract")) Extract(args, out);
+        else if (command == Widen("build")) Build(args, report);
+        else if (command == Widen("list")) List(args, report);
+        else if (command == Widen("verify")) Verify(args, report);
+        else if (command == Widen("extract")) Extract(args, report);
         else throw UsageError("unknown command " + Display(fs::path(command)) + " (try --help)");
         out.flush();
         return 0;

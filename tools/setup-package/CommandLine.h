@@ -9,8 +9,10 @@
 
 namespace vx::tool {
 
-// `args` are the arguments after the program name.
-int RunCommandLine(const std::vector<HostString>& args, std::ostream& out, std::ostream& err);
+// `args` are the arguments after the program name. Texts are UTF-8. With
+// `errIsTerminal`, long commands draw a progress line on `err` (unless --quiet).
+int RunCommandLine(const std::vector<HostString>& args, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal = false);
 
 extern const char kHelpText[];
 

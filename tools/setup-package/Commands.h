@@ -1,11 +1,13 @@
 #pragma once
 // The four operations of setup-package. Each writes its report to `out` and
-// throws CommandFailed (or a package error) when it cannot finish.
+// throws CommandFailed (or a package error) when it cannot finish. Those that
+// take long draw a progress line on `progress` when it is given.
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <vector>
 
+#include "engine/package/ChunkedDeflate.h"
 #include "tools/setup-package/HostText.h"
 
 namespace vx::tool {
@@ -16,21 +18,23 @@ struct BuildRequest {
     std::filesystem::path out;
     std::optional<char> modeDigit;
     std::vector<HostString> tags;  // "t01:VALUE", in the host's text
+    CompressionSettings compression;
 };
 
 // Appends a package made from the folder to a copy of the bare setup program.
 // The output appears complete or not at all. Warnings (a signed stub) go to
-// `warnings`.
-void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings);
+// `warnings`; the progress line to `progress` (none when null).
+void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings,
+                std::ostream* progress = nullptr);
 
 // Prints the marker, the tags and one line per manifest entry.
 void ListPackage(const std::filesystem::path& setup, std::ostream& out);
 
 // Inflates the whole payload through the setup program's own reader.
-void VerifyPackage(const std::filesystem::path& setup, std::ostream& out);
+void VerifyPackage(const std::filesystem::path& setup, std::ostream& out, std::ostream* progress = nullptr);
 
 // Writes every entry below `folder`, with its modification time.
 void ExtractPackage(const std::filesystem::path& setup, const std::filesystem::path& folder, bool force,
-                    std::ostream& out);
+                    std::ostream& out, std::ostream* progress = nullptr);
 
 }  // namespace vx::tool

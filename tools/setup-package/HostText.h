@@ -1,7 +1,7 @@
 #pragma once
 // The host's own text (UTF-8 on Linux, UTF-16 on Windows) against the code
-// page 936 texts of the package, and texts for the console: UTF-8 on Linux,
-// code page 936 on Windows (the console code page of a Chinese system).
+// page 936 texts of the package, and texts for messages: UTF-8 on both
+// systems (on Windows the console streams show them, platform/Console.h).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@ std::optional<std::string> HostToCp936(const HostString& text);
 // One path component of a package name, as a host path.
 std::filesystem::path Cp936ToPath(std::string_view component);
 
-// A path for a message; characters the console cannot show become "?".
+// A path for a message.
 std::string Display(const std::filesystem::path& path);
 
 // A package text (name, tag) for the console.

@@ -1,5 +1,6 @@
 // list, verify and extract: all read through the setup program's own reader,
 // so what they accept is what an install accepts.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/package/SplitFields.h"
 #include "tools/setup-package/Commands.h"
 #include "tools/setup-package/FileStamp.h"
+#include "tools/setup-package/ProgressLine.h"
 #include "tools/setup-package/ToolErrors.h"
 
 namespace vx::tool {
@@ -25,10 +27,32 @@ template <typename Read>
 auto ReadPackage(const fs::path& setup, Read read) {
     try {
         StdioByteSource source(setup);
-        return read(PackageReader(source));
+        return read(source);
     } catch (const PackageError& error) {
         throw CommandFailed(Display(setup) + ": " + error.what());
     }
+}
+
+// A file source that remembers how far reading has come.
+class WatchedSource final : public ByteSource {
+public:
+    explicit WatchedSource(ByteSource& inner) : inner_(inner) {}
+    std::uint64_t Size() const override { return inner_.Size(); }
+    void ReadAt(std::uint64_t offset, void* buffer, std::size_t length) override {
+        inner_.ReadAt(offset, buffer, length);
+        reached_ = std::max(reached_, offset + length);
+    }
+    std::uint64_t Reached() const { return reached_; }
+
+private:
+    ByteSource& inner_;
+    std::uint64_t reached_ = 0;
+};
+
+std::vector<std::uint64_t> EntrySizes(const PackageContents& contents) {
+    std::vector<std::uint64_t> sizes;
+    for (const auto& entry : contents.entries) sizes.push_back(entry.size);
+    return sizes;
 }
 
 std::string StampText(const std::optional<std::uint32_t>& stamp) {
@@ -85,7 +109,7 @@ void RemoveWritten(const std::vector<fs::path>& written) {
 }  // namespace
 
 void ListPackage(const fs::path& setup, std::ostream& out) {
-    const auto contents = ReadPackage(setup, [](PackageReader reader) { return reader.ReadManifest(); });
+    const auto contents = ReadPackage(setup, [](ByteSource& source) { return PackageReader(source).ReadManifest(); });
     const auto& trailer = contents.location.trailer;
     out << "marker: " << (trailer.marker.empty() ? "none" : DisplayCp936(trailer.marker)) << "\n";
     if (!trailer.hasTags) out << "tags: none\n";
@@ -102,13 +126,29 @@ void ListPackage(const fs::path& setup, std::ostream& out) {
     }
 }
 
-void VerifyPackage(const fs::path& setup, std::ostream& out) {
-    const auto contents = ReadPackage(setup, [](PackageReader reader) { return reader.ReadAll(); });
-    out << "ok: " << contents.entries.size() << " files, " << contents.payload.size() << " payload bytes, "
-        << contents.location.PayloadLength() - 4 << " compressed bytes\n";
+void VerifyPackage(const fs::path& setup, std::ostream& out, std::ostream* progress) {
+    // Streamed: memory stays bounded whatever the payload size. The line
+    // counts payload bytes in proportion to the compressed bytes read.
+    ReadPackage(setup, [&](ByteSource& file) {
+        WatchedSource source(file);
+        const auto contents = PackageReader(source).ReadManifest();
+        ProgressLine line(progress, "verify", EntrySizes(contents));
+        const std::uint64_t streamStart = contents.location.PayloadOffset() + 4;
+        const std::uint64_t streamLength = std::max<std::uint64_t>(1, contents.location.PayloadLength() - 4);
+        const double payload = static_cast<double>(line.Total());
+        VerifyPayload(source, contents.location, [&] {
+            const std::uint64_t read = source.Reached() > streamStart ? source.Reached() - streamStart : 0;
+            line.Update(static_cast<std::uint64_t>(payload * static_cast<double>(read) / static_cast<double>(streamLength)));
+        });
+        line.Finish();
+        out << "ok: " << contents.entries.size() << " files, " << line.Total() << " payload bytes, "
+            << contents.location.PayloadLength() - 4 << " compressed bytes\n";
+        return 0;
+    });
 }
 
-void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, std::ostream& out) {
+void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, std::ostream& out,
+                    std::ostream* progress) {
     CheckTarget(folder, force);
     // One pass, memory bounded by the stream's buffers: the manifest is
     // checked first, the stream while it is written; should it prove damaged,
@@ -116,15 +156,17 @@ void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, s
     std::size_t count = 0;
     std::vector<fs::path> written;
     try {
-        ReadPackage(setup, [&](PackageReader reader) {
-            const auto contents = reader.ReadManifest();
-            StdioByteSource source(setup);
+        ReadPackage(setup, [&](ByteSource& source) {
+            const auto contents = PackageReader(source).ReadManifest();
             PayloadStream stream(source, contents.location);
+            ProgressLine line(progress, "extract", EntrySizes(contents));
             for (const auto& entry : contents.entries) {
                 written.push_back(EntryPath(folder, entry.name));
                 WriteEntry(written.back(), entry, stream);
+                line.Update(entry.offset + entry.size);
             }
             stream.Finish();
+            line.Finish();
             count = contents.entries.size();
             return 0;
         });

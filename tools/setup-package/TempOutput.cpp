@@ -26,7 +26,9 @@ fs::path UnusedTempName(const fs::path& target) {
 
 TempOutput::TempOutput(fs::path target) : target_(std::move(target)), temp_(UnusedTempName(target_)) {
     stream_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!stream_) throw CommandFailed(Display(temp_) + ": cannot create the output file");
+    if (!stream_)
+        throw CommandFailed(Display(target_) + ": cannot create the output file (tried " + Display(temp_.filename()) +
+                            " next to it)");
 }
 
 TempOutput::~TempOutput() {

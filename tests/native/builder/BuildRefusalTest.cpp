@@ -2,6 +2,7 @@
 // culprit, and no output file is left behind.
 #include "BuilderFixture.h"
 
+#include "engine/package/PackageWriter.h"
 #include "tools/setup-package/TempOutput.h"
 
 namespace vx::test {
@@ -49,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"twoDigitMode", kGood, {"--mode", "12"}, 2, "--mode 12"},
         Refusal{"letterMode", kGood, {"--mode", "a"}, 2, "--mode a"},
         Refusal{"missingValue", kGood, {"--tag"}, 2, "missing value of --tag"},
-        Refusal{"unknownOption", kGood, {"--level", "9"}, 2, "--level"}),
+        Refusal{"unknownOption", kGood, {"--speed", "9"}, 2, "--speed"},
+        Refusal{"noJobs", kGood, {"--jobs", "0"}, 2, "--jobs 0"},
+        Refusal{"jobsNotANumber", kGood, {"--jobs", "two"}, 2, "--jobs two"},
+        Refusal{"levelTen", kGood, {"--level", "10"}, 2, "--level 10"},
+        Refusal{"negativeLevel", kGood, {"--level", "-1"}, 2, "--level -1"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BuilderFixture, RefusesAStubThatAlreadyHasAPackage) {
@@ -96,6 +101,63 @@ TEST_F(BuilderFixture, TempOutputAppearsOnlyOnCommit) {
     kept.Commit();
     EXPECT_EQ(ReadBytes(target), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "out"), fs::directory_iterator()), 1);
+}
+
+// The format's 2 GiB limits, at the boundary, refused before any file is read.
+// Sparse files: the sizes are real, the disk space is not used.
+struct SizeLimit {
+    const char* label;
+    std::vector<std::uint64_t> sizes;
+    std::string culprit;
+};
+
+void PrintTo(const SizeLimit& value, std::ostream* out) { *out << value.label; }
+
+class BuildSizeLimit : public BuilderFixture, public ::testing::WithParamInterface<SizeLimit> {};
+
+TEST_P(BuildSizeLimit, RefusedBeforeAnyWork) {
+    const auto& limit = GetParam();
+    for (std::size_t i = 0; i < limit.sizes.size(); ++i) {
+        const fs::path file = root_ / "src" / ("part" + std::to_string(i) + ".pak");
+        WriteFile(file, "");
+        fs::resize_file(file, limit.sizes[i]);
+    }
+    const auto result = Build();
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find(limit.culprit), std::string::npos) << result.err;
+    EXPECT_TRUE(OutFolderEmpty()) << "refused before the output was begun";
+}
+
+constexpr std::uint64_t kLimit = 0x7FFFFFFF;  // the largest length a package field can hold
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundary, BuildSizeLimit,
+    ::testing::Values(SizeLimit{"oneFileOfTwoGiB", {kLimit + 1}, "part0.pak: the file is 2 GiB or larger"},
+                      SizeLimit{"filesAddingUpToTwoGiB", {kLimit, 1}, "the files add up to 2 GiB or more"},
+                      SizeLimit{"manyFilesOneByteOver", {kLimit / 2, kLimit / 2, 2}, "add up to 2 GiB or more"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(PackageLimits, APayloadOfTheLargestSizeIsAccepted) {
+    const auto file = [](std::string name, std::uint64_t size) {
+        PackageInput input;
+        input.name = std::move(name);
+        input.dir = "/build/product";
+        input.size = size;
+        input.content = fs::path("/never/read");
+        return input;
+    };
+    EXPECT_NO_THROW(ValidatePackage({file("a.pak", kLimit - 1), file("b.pak", 1), file("c.dat", 0)}, {}));
+    EXPECT_NO_THROW(ValidatePackage({file("a.pak", kLimit)}, {}));
+    EXPECT_THROW(ValidatePackage({file("a.pak", kLimit), file("b.pak", 1)}, {}), PackageRefused);
+}
+
+TEST_F(BuilderFixture, SaysWhenTheOutputFolderDoesNotExist) {
+    WriteSource("a.txt", "a");
+    const fs::path missing = root_ / "out" / "\xE8\xBE\x93\xE5\x87\xBA";  // 输出
+    const auto result = Run({"build", "--stub", stub_, "--from", Src(), "--out", (missing / "Setup.exe").string()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "setup-package: " + missing.string() + ": the folder for --out does not exist\n");
+    EXPECT_TRUE(OutFolderEmpty());
 }
 
 }  // namespace

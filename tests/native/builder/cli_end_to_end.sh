@@ -20,6 +20,22 @@ grep -q '^tag: t01:9$' "$work/list.txt" || fail "list shows no tag"
 grep -q 'sub\\zeros.bin$' "$work/list.txt" || fail "list shows no sub\\zeros.bin"
 "$tool" verify "$work/Setup.exe" | grep -q '^ok: 2 files, 4103 payload bytes' || fail "verify"
 "$tool" extract "$work/Setup.exe" "$work/out" || fail "extract exited $?"
+
+# A payload of several compression chunks, cut on two threads: the stream is
+# read unchanged by Python's zlib and by zlib-flate.
+mkdir -p "$work/big"
+head -c 2000000 /dev/urandom | od -An -tx1 | head -c 5000000 > "$work/big/log.txt"
+"$tool" build --stub "$work/Install.exe" --from "$work/big" --out "$work/Big.exe" --jobs 2 || fail "big build exited $?"
+python3 - "$work/Big.exe" "$work/stream.z" "$work/big/log.txt" <<'PY' || fail "Python's zlib does not read the stream"
+import sys, zlib
+data = open(sys.argv[1], "rb").read()
+a, b = int(data[-20:-10]), int(data[-10:])
+start = len(data) - a
+stream = data[start + b + 4:len(data) - 20]
+open(sys.argv[2], "wb").write(stream)
+assert zlib.decompress(stream) == open(sys.argv[3], "rb").read()
+PY
+zlib-flate -uncompress < "$work/stream.z" | cmp -s - "$work/big/log.txt" || fail "zlib-flate does not read the stream"
 diff -r "$work/src" "$work/out" || fail "extracted files differ"
 
 printf 'x' > "$work/src/bad|name"
