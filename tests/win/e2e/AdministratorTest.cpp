@@ -21,11 +21,6 @@ std::wstring Wide(const std::string& cp936) {
     return wide;
 }
 
-std::string ContentOf(const vx::PackageInput& input) {
-    if (const auto* bytes = std::get_if<std::string>(&input.content)) return *bytes;
-    return ReadBytes(std::get<fs::path>(input.content));
-}
-
 // The log's lines without their time column.
 std::vector<std::wstring> LogEvents() {
     std::wstring text = ReadUtf8(kLog);
