@@ -35,7 +35,7 @@ TEST(ExistingFiles, ReadOnlyFileIsReportedAndLaterFilesAreIntact) {
     MakeSetup(kSetup, files, {'2', std::nullopt});
 
     const RunResult run = RunSetup(kSetup);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 1u);  // the read-only file was not replaced
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
     EXPECT_EQ(run.dialogs[0].text, L"C:\\Program Files\\ZORozizir\\data\\maps\\one.map覆盖失败");

@@ -40,7 +40,7 @@ TEST(ManifestStamp, LineWithoutStampIsReportedAndTheRunGoesOn) {
     DropStamp(setup, "data\\maps\\one.map");
 
     const RunResult run = RunSetup(setup);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 1u);  // the run went on, but the install is not whole
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
     EXPECT_EQ(run.dialogs[0].text, L"C:\\Program Files\\ZORozizir\\data\\maps\\one.map覆盖失败");

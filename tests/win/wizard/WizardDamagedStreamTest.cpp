@@ -54,7 +54,7 @@ TEST_P(DamagedStream, IsReportedAndNothingIsWritten) {
     EXPECT_TRUE(progressPageAfterBox);
     EXPECT_FALSE(filesAfterBox);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 2u);  // a damaged package
     EXPECT_FALSE(HasFiles(InstallFolder()));
     EXPECT_FALSE(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"));
     EXPECT_TRUE(LaunchLines().empty());

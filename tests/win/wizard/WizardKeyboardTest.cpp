@@ -146,6 +146,6 @@ TEST(WizardKeyboard, EscOnTheWelcomePageClosesLikeItsCloseButton) {
         PressKey(VK_ESCAPE);
     });
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 3u);  // closed without installing
     EXPECT_FALSE(fs::exists(InstallFolder()));
 }
