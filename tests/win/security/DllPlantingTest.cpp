@@ -71,5 +71,6 @@ TEST(DllPlanting, AFullInstallLoadsNoPlantedDll) {
     const RunResult run = RunSetup(kDownloads / L"Setup.exe");
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
+    EXPECT_TRUE(WaitForStartedProgramsToEnd());  // the programs it started load DLLs too
     EXPECT_EQ(Markers(), std::vector<std::wstring>{});
 }

@@ -328,11 +328,13 @@ bool OtherProgramRuns() {
 
 }  // namespace
 
+bool WaitForStartedProgramsToEnd() { return WaitUntil([] { return !OtherProgramRuns(); }, 60000); }
+
 std::vector<std::wstring> LaunchLines() {
     // Each program logs its start before anything else, and a program the
     // setup program started exists once the setup program has gone on: once
     // none of them runs any more, no line can come.
-    WaitUntil([] { return !OtherProgramRuns(); }, 60000);
+    WaitForStartedProgramsToEnd();
     return ReadLaunchLines();
 }
 

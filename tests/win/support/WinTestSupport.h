@@ -97,6 +97,10 @@ struct LinkInfo {
 std::optional<LinkInfo> ReadLink(const fs::path& link);
 fs::path SpecialFolder(int csidl);
 
+// Waits (up to 60 s) until no program runs in this prefix but the test and
+// Wine's own: the setup program and everything it started have ended.
+bool WaitForStartedProgramsToEnd();
+
 // The stand-ins' launch log: one line per start ("path|arguments|folder").
 fs::path LaunchLog();
 // Every start, read once the setup program and every program it started
