@@ -73,7 +73,7 @@ TEST(WizardKeyboard, EnterOnTheWelcomePageInstallsThenEnterStartsTheProgram) {
     EXPECT_TRUE(ReadLink(DesktopLink()));
     EXPECT_FALSE(fs::exists(QuickLaunchFolder() / L"VEvored.lnk"));
     EXPECT_EQ(ReadHklm32(kRunKey, L"ZORozizir"), std::nullopt);
-    const auto lines = LaunchLines(2);
+    const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
 }
@@ -114,7 +114,7 @@ TEST(WizardKeyboard, OptionsPageTabSpaceAndEnter) {
     EXPECT_FALSE(fs::exists(QuickLaunchFolder() / L"VEvored.lnk"));
     EXPECT_EQ(ReadHklm32(kRunKey, L"ZORozizir"), std::nullopt);
     // Esc on the finish page closed it like its close button: nothing started.
-    EXPECT_EQ(LaunchLines(1).size(), 1u);
+    EXPECT_EQ(LaunchLines().size(), 1u);
 }
 
 TEST(WizardKeyboard, EnterInThePathBoxInstallsIntoTheTypedFolder) {
