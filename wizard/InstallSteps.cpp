@@ -50,7 +50,7 @@ void TMain_Frm::RunInstall() {
 }
 
 void TMain_Frm::ReportRunError(const std::exception& error) {
-    installHost_.Show(error.what(), Application().Title(), vx::MessageKind::Error);
+    installHost_.Show(UserErrorText(error), Application().Title(), vx::MessageKind::Error);
 }
 
 void TMain_Frm::ExtractPackage() {

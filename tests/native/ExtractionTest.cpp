@@ -256,7 +256,7 @@ TEST(Extraction, CancelTakesEffectBeforeTheNextEntry) {
             if (host.progress.size() == static_cast<std::size_t>(k)) host.cancelled = true;
         };
         run.Extract();
-        EXPECT_EQ(run.host.LastEntry(), k - 1) << k;
+        EXPECT_EQ(run.host.LastEntry(), k) << k;  // its note came, its bytes did not
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(run.disk.files.count(In(files[i].name)), i < k - 1 ? 1u : 0u) << k << " " << files[i].name;
         EXPECT_EQ(run.disk.files.count(In("Install.log")), 0u) << k;
@@ -267,8 +267,11 @@ TEST(Extraction, CancelTakesEffectBeforeTheNextEntry) {
 // the big entry) lets that entry finish and stops before the next one.
 TEST(Extraction, CancelWhileWritingFinishesTheEntryFirst) {
     Install run;
-    run.host.onPump = [](FakeHost& host) {
-        if (host.LastEntry() == 4) host.cancelled = true;
+    int pumpsInEntry4 = 0;
+    run.host.onPump = [&](FakeHost& host) {
+        // The first pump after the note is the entry's own (before it is
+        // written); the next ones pace the writing of it.
+        if (host.LastEntry() == 4 && ++pumpsInEntry4 == 2) host.cancelled = true;
     };
     run.Extract();
     EXPECT_EQ(run.host.LastEntry(), 4);
@@ -361,7 +364,8 @@ TEST(Extraction, StepNotesAndPumpsInOrder) {
     };
     run.Extract();
     EXPECT_EQ(run.host.notes, (std::vector<std::string>{"inflate", "entry 1 a.dat", "entry 2 b\\c.dat"}));
-    // After the manifest, after inflating, and before each entry.
-    EXPECT_EQ(events, (std::vector<std::string>{"pump after -", "pump after inflate", "pump after inflate",
-                                                "pump after entry 1 a.dat"}));
+    // After the manifest, after inflating, and before each entry is written,
+    // right after its note: a stop made at the note takes effect there.
+    EXPECT_EQ(events, (std::vector<std::string>{"pump after -", "pump after inflate", "pump after entry 1 a.dat",
+                                                "pump after entry 2 b\\c.dat"}));
 }
