@@ -36,6 +36,7 @@ struct Drag {
     POINT moved{};                // how far the window went
     bool moveLoopStarted = false;
     bool moveLoopEnded = false;   // after the release
+    int slack = 0;                // mouse moves it took to start the loop
 };
 
 // Presses at `start` (client coordinates), moves the mouse by (dx, dy) in a
@@ -63,27 +64,31 @@ Drag DragBy(HWND window, POINT start, int dx, int dy) {
     return drag;
 }
 
-// Presses on the background at `start` (client coordinates) and moves a
-// little, which starts the window system's move loop; from there moves the
-// mouse by (dx, dy) in steps, each time until the window has followed, and
-// releases. `moved` is how far the window went inside the loop.
+// Presses on the background at `start` (client coordinates); the window
+// system's move loop starts on a move with the button held. A move taken
+// before the press would be lost, so the mouse is nudged one pixel further
+// right at a time until the loop runs: the loop's anchor is the press or one
+// of those nudges (`slack` is how many there were). From there the mouse moves by
+// (dx, dy) in steps, each time until the window has followed, and releases.
 Drag DragInMoveLoop(HWND window, POINT start, int dx, int dy) {
     Drag drag;
     MoveMouse(window, start.x, start.y);
     POINT cursor{};
     GetCursorPos(&cursor);
-    MouseDown();
-    SetCursorPos(cursor.x + 3, cursor.y + 3);
-    drag.moveLoopStarted = WaitUntil([&] { return InMoveLoop(window); }, 20000);
     const RECT before = WindowRect(window);
-    GetCursorPos(&cursor);
-    auto movedBy = [&](int x, int y) {
-        const RECT now = WindowRect(window);
-        return now.left - before.left == x && now.top - before.top == y;
-    };
+    MouseDown();
+    drag.moveLoopStarted = WaitUntil([&] {
+        ++drag.slack;
+        SetCursorPos(cursor.x + drag.slack, cursor.y);
+        return InMoveLoop(window);
+    }, 30000);
+    const POINT from{cursor.x + drag.slack, cursor.y};
     for (int step = 1; drag.moveLoopStarted && step <= 4; ++step) {
-        SetCursorPos(cursor.x + dx * step / 4, cursor.y + dy * step / 4);
-        WaitUntil([&] { return movedBy(dx * step / 4, dy * step / 4); }, 20000);
+        SetCursorPos(from.x + dx * step / 4, from.y + dy * step / 4);
+        WaitUntil([&] {
+            const RECT now = WindowRect(window);
+            return now.left - before.left >= dx * step / 4 && now.top - before.top >= dy * step / 4;
+        }, 20000);
     }
     MouseUp();
     drag.moveLoopEnded = WaitUntil([&] { return !InMoveLoop(window); }, 20000);
@@ -152,7 +157,9 @@ TEST(WizardChrome, DraggingTheBackgroundMovesTheWindow) {
     EXPECT_TRUE(drag.moveLoopEnded);
     // The move command is the caption's (SC_MOVE | HTCAPTION): once the loop
     // runs, the window follows the mouse, on Windows and under Wine alike.
-    EXPECT_EQ(drag.moved.x, 60);
+    // (The loop's anchor is the press or one of the nudges along x.)
+    EXPECT_GE(drag.moved.x, 60);
+    EXPECT_LE(drag.moved.x, 60 + drag.slack);
     EXPECT_EQ(drag.moved.y, 40);
 }
 
