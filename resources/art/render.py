@@ -9,16 +9,29 @@ Debian packages needed (nothing else):
     apt-get install -y python3-pil fonts-noto-cjk fonts-play
     /usr/bin/python3 resources/art/render.py            # writes next to this file
     /usr/bin/python3 resources/art/render.py --out DIR  # writes elsewhere
+    /usr/bin/python3 resources/art/render.py --check    # only checks names and sizes
 
 Writes the pictures, preview_<page>.png (for people, not embedded), setup.ico
 and art.rc (the resource script that embeds the icon and the pictures).
 
+Scales: every embedded picture is drawn at 100, 125, 150 and 200 %: name.png
+at 100 %, name_<p>.png otherwise (bg_welcome_150.png, resource BG_WELCOME_150).
+A dimension d of the design table is S(d) = floor(d * p / 100 + 0.5) pixels at
+p %, what Windows' MulDiv(d, dpi, 96) gives; a check strip is four frames of
+S(22) x S(20).  Each scale is drawn natively from the 100 % numbers (shapes,
+line widths, blurs, font sizes, text positions), never resampled.  The previews
+and setup.ico are 100 % only.
+
 Coordinates: a page background is shown at (2, 0) of its page, so a control
 placed at page position (x, y) lies over background pixel (x - 2, y).  The
-LAYOUT table keeps the page positions; the drawing code converts them.
+LAYOUT table keeps the page positions; the drawing code converts them.  At p %
+the program places the background at (S(2), S(0)) and a control at (S(x), S(y))
+with size S(w) x S(h), and the fields and captions are drawn around exactly
+those pixels.
 """
 
 import argparse
+import contextlib
 import math
 import os
 import random
@@ -185,6 +198,88 @@ WORDMARK_SLANT = 0.14     # forward lean of the wordmark (0 = upright)
 RANDOM_SEED = 20240611    # particles: same seed, same picture
 
 # =============================================================================
+# Scale: the design table is in 100 % pixels; every helper below takes design
+# units and draws at the current scale, so each scale is drawn natively.
+# =============================================================================
+
+SCALES = (100, 125, 150, 200)   # percent; 100 % keeps the plain file names
+
+_percent = 100
+
+
+def set_scale(percent):
+    global _percent
+    _percent = percent
+
+
+@contextlib.contextmanager
+def pixel_units():
+    """Inside, design units are pixels: for pictures whose size is given in
+    pixels and whose drawing is relative to that size (the logo badge)."""
+    saved = _percent
+    set_scale(100)
+    try:
+        yield
+    finally:
+        set_scale(saved)
+
+
+def S(d):
+    """d design pixels as whole pixels at the current scale: floor(d * p / 100 + 0.5),
+    which is what Windows' MulDiv(d, dpi, 96) gives.  Sizes and positions."""
+    if _percent == 100:
+        return d
+    if isinstance(d, int):
+        return (d * _percent + 50) // 100
+    return math.floor(d * _percent / 100 + 0.5 + 1e-7)   # 1e-7: values from D() round trip
+
+
+def z(x):
+    """x design pixels at the current scale, unrounded (anti-aliased shapes, text)."""
+    return x if _percent == 100 else x * _percent / 100
+
+
+def D(px):
+    """Pixels at the current scale back in design units, so that S(D(px)) == px."""
+    return px if _percent == 100 else px * 100 / _percent
+
+
+def lw(d):
+    """A line width of d design pixels: at least one pixel."""
+    return max(1, S(d))
+
+
+def canvas_size(size):
+    w, h = size
+    return (S(w), S(h))
+
+
+def design_size(img):
+    """The picture's pixel size in design units (centre and right edge)."""
+    return D(img.width), D(img.height)
+
+
+def px_box(box, inset=0):
+    """Whole-pixel box of a design box (x0, y0, x1, y1), shrunk by inset design
+    pixels on every side (at least one pixel per design pixel of inset)."""
+    x0, y0, x1, y1 = (S(v) for v in box)
+    i = lw(inset) if inset else 0
+    return (x0 + i, y0 + i, x1 - i, y1 - i)
+
+
+def blur(mask, radius):
+    return mask.filter(ImageFilter.GaussianBlur(z(radius)))
+
+
+def hline(draw, x0, x1, y, fill):
+    """A line one design pixel thick from pixel x0 to x1, its top row at pixel y."""
+    if lw(1) == 1:
+        draw.line([(x0, y), (x1, y)], fill=fill)
+    else:
+        draw.rectangle([x0, y, x1, y + lw(1) - 1], fill=fill)
+
+
+# =============================================================================
 # Drawing helpers
 # =============================================================================
 
@@ -194,7 +289,9 @@ _font_cache = {}
 
 
 def font(key, size):
+    """The font at a design size, scaled (FreeType takes whole pixel sizes)."""
     path, index = FONT_FILES[key]
+    size = S(size)
     if (key, size) not in _font_cache:
         if not os.path.exists(path):
             sys.exit(f"missing font {path}: apt-get install -y fonts-noto-cjk fonts-play")
@@ -215,7 +312,7 @@ def with_alpha(rgb, alpha):
 
 
 def vgradient(size, stops):
-    """Vertical gradient; stops = [(position 0..1, rgb or rgba), ...]."""
+    """Vertical gradient of a pixel size; stops = [(position 0..1, rgb or rgba), ...]."""
     w, h = size
     img = Image.new("RGBA", size)
     draw = ImageDraw.Draw(img)
@@ -231,7 +328,7 @@ def vgradient(size, stops):
 
 
 def hgradient_alpha(width, height, stops):
-    """Horizontal alpha ramp (L image); stops = [(pos, alpha), ...]."""
+    """Horizontal alpha ramp (L image of a pixel size); stops = [(pos, alpha), ...]."""
     img = Image.new("L", (width, height))
     draw = ImageDraw.Draw(img)
     for x in range(width):
@@ -245,17 +342,20 @@ def hgradient_alpha(width, height, stops):
 
 
 def aa_mask(size, paint):
-    """Anti-aliased L mask: paint(draw, scale) draws at SS times the size."""
+    """Anti-aliased L mask of a pixel size: paint(draw, s) draws design units
+    times s, which holds the supersampling and the scale."""
     w, h = size
     big = Image.new("L", (w * SS, h * SS), 0)
-    paint(ImageDraw.Draw(big), SS)
+    paint(ImageDraw.Draw(big), SS if _percent == 100 else SS * _percent / 100)
     return big.resize(size, Image.LANCZOS)
 
 
-def rrect_mask(size, box, radius):
-    x0, y0, x1, y1 = box
+def rrect_mask(size, box, radius, inset=0):
+    """Rounded rectangle on whole-pixel edges (see px_box), so borders stay crisp."""
+    x0, y0, x1, y1 = px_box(box, inset)
+    r = z(radius)
     return aa_mask(size, lambda d, s: d.rounded_rectangle(
-        [x0 * s, y0 * s, x1 * s - 1, y1 * s - 1], radius=radius * s, fill=255))
+        [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1], radius=r * SS, fill=255))
 
 
 def ellipse_mask(size, box):
@@ -282,56 +382,67 @@ def paint(dst, fill, mask, opacity=1.0):
 
 
 def glow(dst, mask, color, radius, strength=1.0):
-    blurred = mask.filter(ImageFilter.GaussianBlur(radius))
-    paint(dst, color, blurred, strength)
+    paint(dst, color, blur(mask, radius), strength)
 
 
 def text_mask(size, xy, text, fnt, anchor="la", spacing=0):
-    """L mask of a text; spacing adds pixels between characters."""
+    """L mask of a text at design position xy; spacing adds design pixels
+    between characters."""
     mask = Image.new("L", size, 0)
     draw = ImageDraw.Draw(mask)
+    x, y = z(xy[0]), z(xy[1])
     if spacing == 0:
-        draw.text(xy, text, font=fnt, fill=255, anchor=anchor)
+        draw.text((x, y), text, font=fnt, fill=255, anchor=anchor)
         return mask
-    width = text_width(text, fnt, spacing)
-    x, y = xy
+    gap = z(spacing)
+    width = sum(fnt.getlength(ch) for ch in text) + gap * (len(text) - 1)
     if anchor[0] == "m":
         x -= width / 2
     elif anchor[0] == "r":
         x -= width
     for ch in text:
         draw.text((x, y), ch, font=fnt, fill=255, anchor="l" + anchor[1])
-        x += fnt.getlength(ch) + spacing
+        x += fnt.getlength(ch) + gap
     return mask
 
 
 def text_width(text, fnt, spacing=0):
-    return sum(fnt.getlength(ch) for ch in text) + spacing * (len(text) - 1)
+    """Width in design units of a text in a (scaled) font."""
+    return D(sum(fnt.getlength(ch) for ch in text) + z(spacing) * (len(text) - 1))
 
 
 def draw_text(dst, xy, text, fnt, color, anchor="la", spacing=0, shadow=None):
     mask = text_mask(dst.size, xy, text, fnt, anchor, spacing)
     if shadow:
         dx, dy, scolor, salpha = shadow
-        paint(dst, scolor, ImageChops.offset(mask, dx, dy), salpha)
+        paint(dst, scolor, ImageChops.offset(mask, S(dx), S(dy)), salpha)
     paint(dst, color, mask)
 
 
 def page_to_bg(rect):
+    """A control's page rectangle in background design units.  The program
+    places the background at (S(2), S(0)) and a control at (S(x), S(y)) with
+    size S(w) x S(h); the result maps back onto exactly those pixels."""
     x, y, w, h = rect
-    return (x - BG_OFFSET[0], y - BG_OFFSET[1], w, h)
+    if _percent == 100:
+        return (x - BG_OFFSET[0], y - BG_OFFSET[1], w, h)
+    return (D(S(x) - S(BG_OFFSET[0])), D(S(y) - S(BG_OFFSET[1])), D(S(w)), D(S(h)))
 
 
 def save_png(img, path):
     img.save(path, "PNG", optimize=True)
-
 
 # =============================================================================
 # Logo glyph (title bar, icon, finish page)
 # =============================================================================
 
 def logo_mark(size, simple=False):
-    """A chevron "V" in a rounded tile: the product's badge."""
+    """A chevron "V" in a rounded tile of size pixels: the product's badge."""
+    with pixel_units():
+        return _logo_mark(size, simple)
+
+
+def _logo_mark(size, simple):
     s = size
     img = Image.new("RGBA", (s, s), (0, 0, 0, 0))
     radius = max(2, s * 0.22)
@@ -367,17 +478,18 @@ def logo_mark(size, simple=False):
 # =============================================================================
 
 def header_art(subtitle):
-    w, h = SIZES["background"]
-    img = vgradient((w, h), [(0, PALETTE["night_top"]), (0.55, PALETTE["night_mid"]),
-                             (1, PALETTE["night_low"])])
+    pw, ph = canvas_size(SIZES["background"])
+    img = vgradient((pw, ph), [(0, PALETTE["night_top"]), (0.55, PALETTE["night_mid"]),
+                               (1, PALETTE["night_low"])])
+    w, h = design_size(img)
     hh = HEADER_HEIGHT
 
     # wide radial glow behind the wordmark
-    glow_mask = ellipse_mask((w, h), (60, -10, 530, 190)).filter(ImageFilter.GaussianBlur(40))
+    glow_mask = blur(ellipse_mask((pw, ph), (60, -10, 530, 190)), 40)
     paint(img, PALETTE["glow_blue"], glow_mask, 0.55)
 
     # faint hex grid, fading toward the centre
-    grid = Image.new("L", (w, h), 0)
+    grid = Image.new("L", (pw, ph), 0)
     gd = ImageDraw.Draw(grid)
     r = 16
     dx, dy = r * math.sqrt(3), r * 1.5
@@ -385,81 +497,90 @@ def header_art(subtitle):
         for col in range(-1, int(w / dx) + 2):
             cx = col * dx + (dx / 2 if row % 2 else 0)
             cy = row * dy
-            pts = [(cx + r * math.cos(math.radians(60 * k + 30)),
-                    cy + r * math.sin(math.radians(60 * k + 30))) for k in range(6)]
-            gd.polygon(pts, outline=255)
-    fade = hgradient_alpha(w, h, [(0, 70), (0.3, 14), (0.5, 0), (0.7, 14), (1, 70)])
+            pts = [(z(cx + r * math.cos(math.radians(60 * k + 30))),
+                    z(cy + r * math.sin(math.radians(60 * k + 30)))) for k in range(6)]
+            gd.polygon(pts, outline=255, width=lw(1))
+    fade = hgradient_alpha(pw, ph, [(0, 70), (0.3, 14), (0.5, 0), (0.7, 14), (1, 70)])
     grid = ImageChops.multiply(grid, fade)
     paint(img, (120, 170, 240), grid, 0.55)
 
     # light beams from the top centre
-    beams = Image.new("L", (w, h), 0)
+    beams = Image.new("L", (pw, ph), 0)
     bd = ImageDraw.Draw(beams)
     for x0, x1, spread in ((180, 210, 60), (300, 320, 40), (380, 400, 70)):
-        bd.polygon([(x0, 0), (x1, 0), (x1 + spread, hh), (x0 + spread - 30, hh)], fill=60)
-    beams = beams.filter(ImageFilter.GaussianBlur(10))
+        bd.polygon([(z(x0), 0), (z(x1), 0), (z(x1 + spread), z(hh)), (z(x0 + spread - 30), z(hh))],
+                   fill=60)
+    beams = blur(beams, 10)
     paint(img, (150, 200, 255), beams, 0.5)
 
     # planet horizon: a huge dark disc with a cyan rim under the wordmark
     cx, cy, rad = w / 2, hh + 560, 600
-    disc = ellipse_mask((w, h), (cx - rad, cy - rad, cx + rad, cy + rad))
-    rim = ImageChops.subtract(disc, ImageChops.offset(disc, 0, 3))
+    disc = ellipse_mask((pw, ph), (cx - rad, cy - rad, cx + rad, cy + rad))
+    rim = ImageChops.subtract(disc, ImageChops.offset(disc, 0, S(3)))
     paint(img, (5, 14, 34), disc, 0.85)
-    atmosphere = ImageChops.multiply(disc, rim.filter(ImageFilter.GaussianBlur(14)).point(
-        lambda v: min(255, v * 6)))
+    atmosphere = ImageChops.multiply(disc, blur(rim, 14).point(lambda v: min(255, v * 6)))
     paint(img, PALETTE["glow_blue"], atmosphere, 0.45)
     glow(img, rim, PALETTE["glow_cyan"], 6, 0.9)
-    rim_fade = hgradient_alpha(w, h, [(0, 0), (0.25, 120), (0.5, 255), (0.75, 120), (1, 0)])
+    rim_fade = hgradient_alpha(pw, ph, [(0, 0), (0.25, 120), (0.5, 255), (0.75, 120), (1, 0)])
     paint(img, (190, 235, 255), ImageChops.multiply(rim, rim_fade), 1.0)
 
-    # particles
+    # particles: drawn in design units from the same seed, so every scale
+    # shows the same sky
+    dw = SIZES["background"][0]
     rnd = random.Random(RANDOM_SEED)
-    dots = Image.new("L", (w, h), 0)
+    dots = Image.new("L", (pw, ph), 0)
     dd = ImageDraw.Draw(dots)
     for _ in range(70):
-        x, y = rnd.uniform(14, w - 50), rnd.uniform(TITLE_BAR_HEIGHT + 4, hh - 20)
+        x, y = rnd.uniform(14, dw - 50), rnd.uniform(TITLE_BAR_HEIGHT + 4, hh - 20)
         if 150 < x < 440 and 45 < y < 130:
             continue  # keep the wordmark clean
         rr = rnd.choice((0.6, 0.8, 1.0, 1.4))
-        dd.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rnd.randint(90, 230))
+        dd.ellipse([z(x - rr), z(y - rr), z(x + rr), z(y + rr)], fill=rnd.randint(90, 230))
     glow(img, dots, PALETTE["glow_cyan"], 2, 1.0)
     paint(img, (225, 242, 255), dots)
 
     # darker sides give the band depth
-    vignette = hgradient_alpha(w, h, [(0, 255), (0.28, 0), (0.72, 0), (1, 255)])
+    vignette = hgradient_alpha(pw, ph, [(0, 255), (0.28, 0), (0.72, 0), (1, 255)])
     paint(img, (0, 3, 12), vignette, 0.45)
 
     # HUD lines flanking the wordmark, with a diamond at their inner ends
-    hud = Image.new("L", (w, h), 0)
+    hud = Image.new("L", (pw, ph), 0)
     hd = ImageDraw.Draw(hud)
-    y = 77
+    y = S(77)
+    thick = lw(1)
+    mid_y = y if thick == 1 else y + (thick - 1) / 2
     for x_out, x_in in ((36, 142), (w - 36, w - 142)):
         step = 1 if x_in > x_out else -1
-        for x in range(x_out, x_in, step):
-            t = abs(x - x_out) / abs(x_in - x_out)
-            hd.point((x, y), fill=int(255 * t))
-        hd.polygon([(x_in, y - 3), (x_in + 3 * step, y), (x_in, y + 3), (x_in - 3 * step, y)],
-                   fill=255)
+        px_out, px_in = S(x_out), S(x_in)
+        for x in range(px_out, px_in, step):
+            t = abs(x - px_out) / abs(px_in - px_out)
+            if thick == 1:
+                hd.point((x, y), fill=int(255 * t))
+            else:
+                hd.line([(x, y), (x, y + thick - 1)], fill=int(255 * t))
+        arm = z(3)
+        hd.polygon([(px_in, mid_y - arm), (px_in + arm * step, mid_y), (px_in, mid_y + arm),
+                    (px_in - arm * step, mid_y)], fill=255)
     glow(img, hud, PALETTE["glow_cyan"], 2, 0.8)
     paint(img, (170, 225, 255), hud, 0.85)
 
     # wordmark, slanted forward a little
     wm_font = font("wordmark", 58)
     wm_center = (w / 2, 76)
-    wm = text_mask((w, h), wm_center, PRODUCT, wm_font, "mm", spacing=2)
+    wm = text_mask((pw, ph), wm_center, PRODUCT, wm_font, "mm", spacing=2)
     shear = WORDMARK_SLANT
-    wm = wm.transform((w, h), Image.AFFINE, (1, shear, -shear * wm_center[1], 0, 1, 0),
+    wm = wm.transform((pw, ph), Image.AFFINE, (1, shear, -shear * z(wm_center[1]), 0, 1, 0),
                       resample=Image.BICUBIC)
     glow(img, wm, PALETTE["glow_blue"], 14, 1.0)
     glow(img, wm, PALETTE["glow_cyan"], 4, 0.8)
-    wm_fill = vgradient((w, h), [(0, (255, 255, 255)), (0.14, (255, 255, 255)),
-                                 (0.24, (176, 222, 255)), (1, (176, 222, 255))])
+    wm_fill = vgradient((pw, ph), [(0, (255, 255, 255)), (0.14, (255, 255, 255)),
+                                   (0.24, (176, 222, 255)), (1, (176, 222, 255))])
     paint(img, wm_fill, wm)
-    # green accent underline
-    line = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(line).rectangle([w / 2 - 90, 105, w / 2 + 90, 106], fill=255)
-    line = ImageChops.multiply(line, hgradient_alpha(w, h, [(0, 0), (0.35, 0), (0.5, 255),
-                                                            (0.65, 0), (1, 0)]))
+    # green accent underline: rows 105 and 106
+    line = Image.new("L", (pw, ph), 0)
+    ImageDraw.Draw(line).rectangle([z(w / 2 - 90), S(105), z(w / 2 + 90), S(107) - 1], fill=255)
+    line = ImageChops.multiply(line, hgradient_alpha(pw, ph, [(0, 0), (0.35, 0), (0.5, 255),
+                                                              (0.65, 0), (1, 0)]))
     glow(img, line, PALETTE["accent_light"], 3, 1.0)
     paint(img, PALETTE["accent_light"], line)
 
@@ -468,81 +589,88 @@ def header_art(subtitle):
               anchor="mm")
 
     # title bar
-    bar = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(bar).rectangle([0, 0, w, TITLE_BAR_HEIGHT - 1], fill=255)
+    bar_h = S(TITLE_BAR_HEIGHT)
+    bar = Image.new("L", (pw, ph), 0)
+    ImageDraw.Draw(bar).rectangle([0, 0, pw, bar_h - 1], fill=255)
     paint(img, (0, 4, 14), bar, 0.45)
-    edge = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(edge).line([(0, TITLE_BAR_HEIGHT - 1), (w, TITLE_BAR_HEIGHT - 1)], fill=255)
+    edge = Image.new("L", (pw, ph), 0)
+    hline(ImageDraw.Draw(edge), 0, pw, bar_h - lw(1), 255)
     paint(img, (120, 170, 240), edge, 0.14)
-    img.alpha_composite(logo_mark(16), (CORNER_CLEARANCE - 2, 5))
+    img.alpha_composite(logo_mark(S(16)), (S(CORNER_CLEARANCE - 2), S(5)))
     draw_text(img, (CORNER_CLEARANCE + 20, 13), WINDOW_TITLE, font("cjk_regular", 12),
               PALETTE["title_text"], anchor="lm")
     return img
 
 
 def body_panel(img):
-    w, h = img.size
-    hh = HEADER_HEIGHT
-    body = vgradient((w, h - hh), [(0, PALETTE["body_top"]), (1, PALETTE["body_bottom"])])
+    pw, ph = img.size
+    hh = S(HEADER_HEIGHT)
+    body = vgradient((pw, ph - hh), [(0, PALETTE["body_top"]), (1, PALETTE["body_bottom"])])
     img.paste(body, (0, hh))
     # shade under the header and the green seam
-    shade = vgradient((w, 10), [(0, (12, 30, 60, 46)), (1, (12, 30, 60, 0))])
+    shade = vgradient((pw, S(10)), [(0, (12, 30, 60, 46)), (1, (12, 30, 60, 0))])
     img.alpha_composite(shade, (0, hh))
-    seam = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(seam).rectangle([0, hh - 2, w, hh - 1], fill=255)
-    seam = ImageChops.multiply(seam, hgradient_alpha(w, h, [(0, 40), (0.5, 255), (1, 40)]))
+    seam = Image.new("L", (pw, ph), 0)
+    ImageDraw.Draw(seam).rectangle([0, hh - S(2), pw, hh - 1], fill=255)
+    seam = ImageChops.multiply(seam, hgradient_alpha(pw, ph, [(0, 40), (0.5, 255), (1, 40)]))
     glow(img, seam, PALETTE["accent_light"], 3, 0.8)
     paint(img, PALETTE["accent"], seam)
 
 
 def window_edge(img):
-    w, h = img.size
-    edge = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(edge).rounded_rectangle([0, 0, w - 1, h - 1], radius=4, outline=255)
+    pw, ph = img.size
+    edge = Image.new("L", (pw, ph), 0)
+    ImageDraw.Draw(edge).rounded_rectangle([0, 0, pw - 1, ph - 1], radius=S(4), outline=255,
+                                           width=lw(1))
     paint(img, PALETTE["window_edge"], edge, 0.75)
 
 
 def field(img, box, border, fill=None, radius=3):
-    """A framed input field; box = (x0, y0, x1, y1) in background pixels."""
-    x0, y0, x1, y1 = box
-    outer = rrect_mask(img.size, (x0, y0, x1, y1), radius)
-    inner = rrect_mask(img.size, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), max(1, radius - 1))
+    """A framed input field; box = (x0, y0, x1, y1) in background design units."""
+    outer = rrect_mask(img.size, box, radius)
+    inner = rrect_mask(img.size, box, max(1, radius - 1), inset=1)
     # soft drop shadow
-    paint(img, (20, 40, 80), ImageChops.offset(outer, 0, 1).filter(ImageFilter.GaussianBlur(2)), 0.12)
+    paint(img, (20, 40, 80), blur(ImageChops.offset(outer, 0, S(1)), 2), 0.12)
     paint(img, border, outer)
     paint(img, fill or PALETTE["field_fill"], inner)
     # inner top shade: reads as a sunken field
+    x0, y0, x1, y1 = px_box(box)
     top = Image.new("L", img.size, 0)
-    ImageDraw.Draw(top).line([(x0 + 2, y0 + 1), (x1 - 3, y0 + 1)], fill=255)
+    hline(ImageDraw.Draw(top), x0 + S(2), x1 - S(3), y0 + lw(1), 255)
     paint(img, (0, 20, 60), top, 0.06)
 
 
 def folder_icon(img, x, y, color):
-    """Small folder glyph, 14 x 11, top-left at (x, y)."""
+    """Small folder glyph, 14 x 11, top-left at design position (x, y)."""
     m = aa_mask(img.size, lambda d, s: (
         d.rounded_rectangle([x * s, (y + 2) * s, (x + 14) * s, (y + 11) * s], radius=1.5 * s, fill=255),
         d.rounded_rectangle([x * s, y * s, (x + 6) * s, (y + 3) * s], radius=1 * s, fill=255)))
     paint(img, color, m)
 
 
+def whole_px(x):
+    """A design position moved left onto a whole pixel, in design units."""
+    return int(x) if _percent == 100 else D(math.floor(z(x)))
+
+
 def caption_left_of(img, text, right, center_y, icon=True):
     fnt = font("cjk_regular", 14)
     draw_text(img, (right, center_y), text, fnt, PALETTE["heading_text"], anchor="rm")
     if icon:
-        tw = fnt.getlength(text)
-        folder_icon(img, int(right - tw - 20), int(center_y - 6), PALETTE["accent"])
+        tw = D(fnt.getlength(text))
+        folder_icon(img, whole_px(right - tw - 20), whole_px(center_y - 6), PALETTE["accent"])
 
 
 def bg_welcome():
     img = header_art(CAPTIONS["welcome_sub"])
     body_panel(img)
-    lx, ly, lw, lh = page_to_bg(LAYOUT["welcome_label"])
+    lx, ly, lw_, lh = page_to_bg(LAYOUT["welcome_label"])
     bx, by, bw, bh = page_to_bg(LAYOUT["custom_button"])
     # field: same height as the custom button, the label's text inset 7 px
     field(img, (lx - 7, by, bx - 8, by + bh), PALETTE["field_border"])
     caption_left_of(img, CAPTIONS["folder"], lx - 15, by + bh / 2)
-    draw_text(img, (img.width / 2, 232), CAPTIONS["welcome_hint"], font("cjk_regular", 12),
-              PALETTE["hint_text"], anchor="mm")
+    draw_text(img, (design_size(img)[0] / 2, 232), CAPTIONS["welcome_hint"],
+              font("cjk_regular", 12), PALETTE["hint_text"], anchor="mm")
     window_edge(img)
     return img
 
@@ -579,12 +707,13 @@ def bg_progress():
 
 
 def check_badge(size):
+    """The finish page's tick in a disc, size design pixels wide."""
     s = size
-    img = Image.new("RGBA", (s, s), (0, 0, 0, 0))
-    disc = ellipse_mask((s, s), (2, 2, s - 2, s - 2))
+    img = Image.new("RGBA", (S(s), S(s)), (0, 0, 0, 0))
+    disc = ellipse_mask(img.size, (2, 2, s - 2, s - 2))
     glow(img, disc, PALETTE["accent_light"], 4, 0.6)
-    paint(img, vgradient((s, s), [(0, PALETTE["accent_light"]), (1, PALETTE["accent_dark"])]), disc)
-    tick = aa_mask((s, s), lambda d, k: d.line(
+    paint(img, vgradient(img.size, [(0, PALETTE["accent_light"]), (1, PALETTE["accent_dark"])]), disc)
+    tick = aa_mask(img.size, lambda d, k: d.line(
         [(s * 0.29 * k, s * 0.52 * k), (s * 0.44 * k, s * 0.66 * k), (s * 0.72 * k, s * 0.36 * k)],
         fill=255, width=int(s * 0.09 * k), joint="curve"))
     paint(img, (255, 255, 255), tick)
@@ -594,14 +723,14 @@ def check_badge(size):
 def bg_finish():
     img = header_art(CAPTIONS["finish_sub"])
     body_panel(img)
-    w = img.width
+    w = design_size(img)[0]
     cap_font = font("cjk_bold", 26)
     badge = 44
     gap = 14
     cap_w = text_width(CAPTIONS["finish_caption"], cap_font, 4)
-    x0 = int(w / 2 - (badge + gap + cap_w) / 2)
+    x0 = whole_px(w / 2 - (badge + gap + cap_w) / 2)
     cy = 205
-    img.alpha_composite(check_badge(badge), (x0, cy - badge // 2))
+    img.alpha_composite(check_badge(badge), (S(x0), S(cy) - S(badge) // 2))
     draw_text(img, (x0 + badge + gap, cy), CAPTIONS["finish_caption"], cap_font,
               PALETTE["heading_text"], anchor="lm", spacing=4)
     draw_text(img, (w / 2, 258), CAPTIONS["finish_hint"], font("cjk_regular", 13),
@@ -615,11 +744,12 @@ def bg_finish():
 # =============================================================================
 
 def play_icon(size, color):
+    """A play triangle, size design pixels square."""
     s = size
-    m = aa_mask((s, s), lambda d, k: d.polygon(
+    m = aa_mask((S(s), S(s)), lambda d, k: d.polygon(
         [(s * 0.22 * k, s * 0.12 * k), (s * 0.9 * k, s * 0.5 * k), (s * 0.22 * k, s * 0.88 * k)],
         fill=255))
-    img = Image.new("RGBA", (s, s), with_alpha(color, 0))
+    img = Image.new("RGBA", (S(s), S(s)), with_alpha(color, 0))
     paint(img, color, m)
     return img
 
@@ -628,29 +758,31 @@ def main_button(style, state, caption, icon=None):
     w, h = SIZES["main_button"]
     top, bottom, text_color, shadow = MAIN_BUTTON_STYLES[style][state]
     pressed = state == "down"
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    img = Image.new("RGBA", canvas_size((w, h)), (0, 0, 0, 0))
+    size = img.size
     body = (8, 5 + (2 if pressed else 0), w - 8, h - 10 + (2 if pressed else 0))
     x0, y0, x1, y1 = body
     radius = 9
-    shape = rrect_mask((w, h), body, radius)
+    shape = rrect_mask(size, body, radius)
     # shadow below, and a coloured halo when hovered
-    drop = ImageChops.offset(shape, 0, 4 if not pressed else 2).filter(ImageFilter.GaussianBlur(4))
+    drop = blur(ImageChops.offset(shape, 0, S(4) if not pressed else S(2)), 4)
     paint(img, (8, 30, 20) if style == "green" else (10, 20, 40), drop, 0.30 * shadow)
     if state == "over":
         glow(img, shape, PALETTE["accent_light"] if style == "green" else (120, 150, 200), 5, 0.55)
     # body: gradient, darker rim, glossy top half, inner highlight line
-    grad = vgradient((w, h), [(0, top), (1, bottom)])
+    grad = vgradient(size, [(0, top), (1, bottom)])
     rim = mix(bottom, (0, 0, 0), 0.25)
     paint(img, rim, shape)
-    inner = rrect_mask((w, h), (x0 + 1, y0 + 1, x1 - 1, y1 - 1), radius - 1)
+    inner = rrect_mask(size, body, radius - 1, inset=1)
     paint(img, grad, inner)
     if state != "disabled":
         # soft sheen fading out by the middle of the body
-        sheen = vgradient((w, h), [(0, (255, 255, 255, 0)), (y0 / h, (255, 255, 255, 70)),
-                                   ((y0 + y1) / 2 / h, (255, 255, 255, 0)), (1, (255, 255, 255, 0))])
+        sheen = vgradient(size, [(0, (255, 255, 255, 0)), (y0 / h, (255, 255, 255, 70)),
+                                 ((y0 + y1) / 2 / h, (255, 255, 255, 0)), (1, (255, 255, 255, 0))])
         paint(img, sheen, inner, 0.5 if pressed else 1.0)
-        hl = Image.new("L", (w, h), 0)
-        ImageDraw.Draw(hl).line([(x0 + radius, y0 + 1), (x1 - radius, y0 + 1)], fill=255)
+        hl = Image.new("L", size, 0)
+        bx0, by0, bx1, by1 = px_box(body)
+        hline(ImageDraw.Draw(hl), bx0 + S(radius), bx1 - S(radius), by0 + lw(1), 255)
         paint(img, (255, 255, 255), hl, 0.25 if pressed else 0.45)
     # caption (and optional icon), centred on the body
     fnt = font("cjk_bold", 22)
@@ -665,23 +797,25 @@ def main_button(style, state, caption, icon=None):
     if icon == "play":
         ic = play_icon(icon_w, text_color)
         sh = play_icon(icon_w, shadow_color)
-        img.alpha_composite(sh, (int(cx), int(cy - icon_w / 2) + 1))
-        img.alpha_composite(ic, (int(cx), int(cy - icon_w / 2)))
+        at = (int(z(cx)), int(z(cy) - S(icon_w) / 2))
+        img.alpha_composite(sh, (at[0], at[1] + S(1)))
+        img.alpha_composite(ic, at)
     draw_text(img, (cx + icon_w + gap, cy), caption, fnt, text_color, anchor="lm", spacing=spacing,
               shadow=(0, 1, shadow_color, 0.6))
     return img
 
 
 def small_button(state, caption):
-    w, h = SIZES["small_button"]
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    img = Image.new("RGBA", canvas_size(SIZES["small_button"]), (0, 0, 0, 0))
+    size = img.size
+    w, h = design_size(img)
     top, bottom, border, text_color = SMALL_BUTTON_LOOKS[state]
-    shape = rrect_mask((w, h), (0, 0, w, h - 1), 4)
-    base = rrect_mask((w, h), (0, 1, w, h), 4)
+    shape = rrect_mask(size, (0, 0, w, h - 1), 4)
+    base = rrect_mask(size, (0, 1, w, h), 4)
     paint(img, (20, 40, 80), base, 0.10 if state != "down" else 0.0)  # 1 px bottom shade
     paint(img, border, shape)
-    inner = rrect_mask((w, h), (1, 1, w - 1, h - 2), 3)
-    paint(img, vgradient((w, h), [(0, top), (1, bottom)]), inner)
+    inner = rrect_mask(size, (0, 0, w, h - 1), 3, inset=1)
+    paint(img, vgradient(size, [(0, top), (1, bottom)]), inner)
     oy = 1 if state == "down" else 0
     draw_text(img, (w / 2, (h - 1) / 2 + oy), caption, font("cjk_regular", 13), text_color,
               anchor="mm")
@@ -689,10 +823,10 @@ def small_button(state, caption):
 
 
 def close_button(state):
-    w, h = SIZES["close_button"]
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    img = Image.new("RGBA", canvas_size(SIZES["close_button"]), (0, 0, 0, 0))
+    w, h = design_size(img)
     # a tab hanging from the top edge: square top, rounded bottom-left
-    tab = aa_mask((w, h), lambda d, s: (
+    tab = aa_mask(img.size, lambda d, s: (
         d.rounded_rectangle([0, -8 * s, w * s - 1, h * s - 1], radius=5 * s, fill=255),
         d.rectangle([(w - 6) * s, 0, w * s, h * s], fill=255)))
     fills = {"normal": ((255, 255, 255), 0.07), "over": (PALETTE["close_over"], 1.0),
@@ -700,7 +834,7 @@ def close_button(state):
     color, opacity = fills[state]
     paint(img, color, tab, opacity)
     cx, cy, r = w / 2, h / 2 - 0.5, 4
-    cross = aa_mask((w, h), lambda d, s: (
+    cross = aa_mask(img.size, lambda d, s: (
         d.line([((cx - r) * s, (cy - r) * s), ((cx + r) * s, (cy + r) * s)], fill=255, width=int(1.6 * s)),
         d.line([((cx - r) * s, (cy + r) * s), ((cx + r) * s, (cy - r) * s)], fill=255, width=int(1.6 * s))))
     glyph = PALETTE["close_glyph"] if state == "normal" else (255, 255, 255)
@@ -712,29 +846,43 @@ def close_button(state):
 # Check box strips
 # =============================================================================
 
-def check_frame_rgb(checked, state):
-    """One 22 x 20 frame, colours only (the alpha comes from the shared box shape)."""
+def check_frame_size():
     fw, fh = SIZES["check_frame"]
-    img = Image.new("RGBA", (fw, fh), (0, 0, 0, 0))
-    box = (4, 3, 18, 17)
-    shape = rrect_mask((fw, fh), box, 3)
-    inner = rrect_mask((fw, fh), (box[0] + 1, box[1] + 1, box[2] - 1, box[3] - 1), 2)
+    return (S(fw), S(fh))
+
+
+def check_strip_size():
+    fw, fh = check_frame_size()
+    return (4 * fw, fh)
+
+
+def check_frame_rgb(checked, state):
+    """One 22 x 20 frame, colours only (the alpha comes from the shared box shape).
+    The 14 x 14 box at (4, 3) stays square at every scale: S(14) from (S(4), S(3))."""
+    size = check_frame_size()
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    bx, by, side = S(4), S(3), S(14)
+    box = (D(bx), D(by), D(bx + side), D(by + side))
+    shape = rrect_mask(size, box, 3)
+    inner = rrect_mask(size, box, 2, inset=1)
     top, bottom, border, tick_color = CHECK_LOOKS[checked][state]
     paint(img, border, shape)
-    paint(img, vgradient((fw, fh), [(0.15, top), (0.85, bottom)]), inner)
+    paint(img, vgradient(size, [(0.15, top), (0.85, bottom)]), inner)
     if tick_color:
-        tick = aa_mask((fw, fh), lambda d, s: d.line(
-            [(7.2 * s, 10.2 * s), (10 * s, 13 * s), (14.8 * s, 7.4 * s)],
+        ox, oy = box[0], box[1]   # the tick is placed relative to the box
+        tick = aa_mask(size, lambda d, s: d.line(
+            [((ox + 3.2) * s, (oy + 7.2) * s), ((ox + 6) * s, (oy + 10) * s),
+             ((ox + 10.8) * s, (oy + 4.4) * s)],
             fill=255, width=int(2 * s), joint="curve"))
         paint(img, tick_color, tick)
     return img.convert("RGB"), shape
 
 
 def check_strip(checked):
-    """88 x 20: normal, over, down, disabled; every frame uses frame 0's alpha,
-    because the control copies only colour pixels out of the strip."""
-    fw, fh = SIZES["check_frame"]
-    strip = Image.new("RGBA", SIZES["check_strip"], (0, 0, 0, 0))
+    """Four frames side by side: normal, over, down, disabled; every frame uses
+    frame 0's alpha, because the control copies only colour pixels out of the strip."""
+    fw, fh = check_frame_size()
+    strip = Image.new("RGBA", check_strip_size(), (0, 0, 0, 0))
     shared_alpha = None
     for k, state in enumerate(("normal", "over", "down", "disabled")):
         rgb, shape = check_frame_rgb(checked, state)
@@ -853,8 +1001,14 @@ def preview(page, bg, pictures):
 
 # =============================================================================
 
-def render_all(out):
-    os.makedirs(out, exist_ok=True)
+def scaled_name(name, percent):
+    """bg_welcome at 100 %, bg_welcome_150 at 150 %."""
+    return name if percent == 100 else f"{name}_{percent}"
+
+
+def pictures_at(percent):
+    """Every embedded picture drawn at one scale, by its base name."""
+    set_scale(percent)
     pictures = {}
     for name, fn in (("bg_welcome", bg_welcome), ("bg_options", bg_options),
                      ("bg_progress", bg_progress), ("bg_finish", bg_finish)):
@@ -869,21 +1023,45 @@ def render_all(out):
         pictures[f"btn_close_{st}"] = close_button(st)
     pictures["chk_checked"] = check_strip(True)
     pictures["chk_unchecked"] = check_strip(False)
+    set_scale(100)
+    return pictures
 
-    expected = {"bg": SIZES["background"], "btn_close": SIZES["close_button"],
-                "btn_custom": SIZES["small_button"], "btn_browse": SIZES["small_button"],
-                "btn": SIZES["main_button"], "chk": SIZES["check_strip"]}
-    for name, img in pictures.items():
-        want = next(v for k, v in expected.items() if name.startswith(k))
-        assert img.size == want and img.mode == "RGBA", (name, img.size, img.mode)
-        save_png(img, os.path.join(out, name + ".png"))
 
+def expected_size(name, percent):
+    """The pixel size a picture must have at a scale: S() of its 100 % size;
+    a check strip is four frames of S(22) x S(20)."""
+    saved = _percent
+    set_scale(percent)
+    try:
+        if name.startswith("chk"):
+            return check_strip_size()
+        kinds = {"bg": "background", "btn_close": "close_button", "btn_custom": "small_button",
+                 "btn_browse": "small_button", "btn": "main_button"}
+        kind = next(v for k, v in kinds.items() if name.startswith(k))
+        return canvas_size(SIZES[kind])
+    finally:
+        set_scale(saved)
+
+
+def render_all(out):
+    os.makedirs(out, exist_ok=True)
+    names = []
+    for percent in SCALES:
+        pictures = pictures_at(percent)
+        for name, img in pictures.items():
+            want = expected_size(name, percent)
+            assert img.size == want and img.mode == "RGBA", (name, percent, img.size, img.mode)
+            save_png(img, os.path.join(out, scaled_name(name, percent) + ".png"))
+            names.append(scaled_name(name, percent))
+        if percent == 100:
+            base = pictures
+    # previews and the icon: 100 % only
     for page in ("welcome", "options", "progress", "finish"):
-        save_png(preview(page, pictures["bg_" + page], pictures),
+        save_png(preview(page, base["bg_" + page], base),
                  os.path.join(out, f"preview_{page}.png"))
     write_ico(app_icons(), os.path.join(out, "setup.ico"))
-    write_rc(sorted(pictures), os.path.join(out, "art.rc"))
-    return sorted(pictures)
+    write_rc(sorted(names), os.path.join(out, "art.rc"))
+    return sorted(names)
 
 
 def write_rc(names, path):
@@ -895,12 +1073,47 @@ def write_rc(names, path):
         f.write("\n".join(lines) + "\n")
 
 
+def check_folder(folder):
+    """Checks, without drawing, that art.rc lists every picture at every scale
+    and that each file has the size of the S() rule.  Returns the faults."""
+    faults = []
+    rc_path = os.path.join(folder, "art.rc")
+    with open(rc_path, encoding="utf-8") as f:
+        listed = [line.split('"')[1] for line in f if " RCDATA " in line]
+    base = [n[:-len(".png")] for n in listed if not n[:-len(".png")].rsplit("_", 1)[-1].isdigit()]
+    wanted = sorted(scaled_name(n, p) + ".png" for n in base for p in SCALES)
+    if listed != wanted:
+        faults.append(f"art.rc lists {len(listed)} pictures, expected {len(wanted)} in order")
+    for n in base:
+        for p in SCALES:
+            path = os.path.join(folder, scaled_name(n, p) + ".png")
+            if not os.path.exists(path):
+                faults.append(f"missing {path}")
+                continue
+            with Image.open(path) as img:
+                if img.size != expected_size(n, p) or img.mode != "RGBA":
+                    faults.append(f"{path}: {img.size} {img.mode}, expected "
+                                  f"{expected_size(n, p)} RGBA")
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--check", action="store_true",
+                        help="only check the pictures in --out against art.rc and the S() rule")
     args = parser.parse_args()
+    if args.check:
+        faults = check_folder(args.out)
+        for fault in faults:
+            print(fault, file=sys.stderr)
+        if faults:
+            sys.exit(1)
+        print(f"every picture in {args.out} has its size at {', '.join(map(str, SCALES))} %")
+        return
     names = render_all(args.out)
-    print(f"rendered {len(names)} pictures, 4 previews, setup.ico and art.rc into {args.out}")
+    print(f"rendered {len(names)} pictures ({len(SCALES)} scales), 4 previews, setup.ico and "
+          f"art.rc into {args.out}")
 
 
 if __name__ == "__main__":
