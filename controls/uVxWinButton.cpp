@@ -120,7 +120,8 @@ void TVxWinButton::Paint() {
     if (ShowsFocusMark()) {
         // Around the picture: the window may reach past its parent's edge.
         const TPNGObject& picture = StatePicture();
-        DrawFocusMark(buffer.Handle(), picture.Empty() ? ClientRect() : RECT{0, 0, picture.Width(), picture.Height()});
+        DrawFocusMark(buffer.Handle(), picture.Empty() ? ClientRect() : RECT{0, 0, picture.Width(), picture.Height()},
+                      Dpi());
     }
     BitBlt(Canvas().Handle(), 0, 0, bitmap_->Width(), bitmap_->Height(), buffer.Handle(), 0, 0, SRCCOPY);
 }

@@ -5,8 +5,9 @@
 #include "platform/ui/Accessible.h"
 
 namespace {
-constexpr int kFrameWidth = 22;
-constexpr int kFrameHeight = 20;
+// A box picture is a strip of four frames side by side (normal, over,
+// pressed, disabled), made for the screen's scale; the gaps are design sizes.
+constexpr int kFramesPerStrip = 4;
 constexpr int kBoxTop = 3;
 constexpr int kCaptionLeft = 24;
 
@@ -59,19 +60,20 @@ void TZQCheckBox::Paint() {
     if (!Visible()) return;
     TPNGObject box;
     TPNGObject& strip = checked_ ? *checkImage_ : *unCheckImage_;
-    if (!strip.Empty()) {
+    const int frameWidth = strip.Width() / kFramesPerStrip, frameHeight = strip.Height();
+    if (frameWidth > 0) {
         box.Assign(strip);
-        box.Resize(kFrameWidth, kFrameHeight);  // frame 0, with its transparency
-        const int left = kFrameWidth * FrameOf(state_);
-        box.Canvas().CopyRect({0, 0, kFrameWidth, kFrameHeight}, strip.Canvas(),
-                              {left, 0, left + kFrameWidth, kFrameHeight});
+        box.Resize(frameWidth, frameHeight);  // frame 0, with its transparency
+        const int left = frameWidth * FrameOf(state_);
+        box.Canvas().CopyRect({0, 0, frameWidth, frameHeight}, strip.Canvas(),
+                              {left, 0, left + frameWidth, frameHeight});
     }
     TCanvas& canvas = Canvas();
     canvas.Brush().Style = TBrushStyle::bsClear;
-    canvas.Draw(0, kBoxTop, box);
+    canvas.Draw(0, Scaled(kBoxTop), box);
     canvas.Font().Assign(Font());
     const int textHeight = canvas.TextHeight(Caption());
-    canvas.TextOut(kCaptionLeft, (Height() - textHeight) / 2, Caption());
+    canvas.TextOut(Scaled(kCaptionLeft), (Height() - textHeight) / 2, Caption());
 }
 
 void TZQCheckBox::WndProc(TMessage& message) {

@@ -36,12 +36,21 @@ void TMain_Frm::PageControlWndProc(TMessage& message) {
     // The display area grows over the frame and the place of the tab strip,
     // so each page's picture reaches the window's edges.
     if (message.Msg == TCM_ADJUSTRECT && message.WParam == 0)
-        InflateRect(reinterpret_cast<RECT*>(message.LParam), kPageEnlargement, kPageEnlargement);
+        InflateRect(reinterpret_cast<RECT*>(message.LParam), Scaled(kPageEnlargement), Scaled(kPageEnlargement));
 }
 
 void TMain_Frm::ApplyRoundedRegion() {
     // + 1: a region made this way leaves out its right and bottom edges.
-    vx::win::SetRoundedRegion(Handle(), Width() + 1, Height() + 1, kCornerEllipse, kCornerEllipse);
+    const int corner = Scaled(kCornerEllipse);
+    vx::win::SetRoundedRegion(Handle(), Width() + 1, Height() + 1, corner, corner);
+}
+
+// Moved to a monitor of another scale: the same design at the new size, where
+// the system proposes.
+void TMain_Frm::DpiChanged(const RECT& suggested) {
+    LayOut();
+    ApplyRoundedRegion();
+    SetBounds(suggested.left, suggested.top, Width(), Height());
 }
 
 void TMain_Frm::Image1MouseMove(TObject*, TShiftState, int, int) {

@@ -11,14 +11,10 @@ constexpr char kDefaultFolder[] = "C:\\Program Files\\ZORozizir";
 constexpr char kUiFont[] = "微软雅黑";
 constexpr TColor kTextGrey = 0x555555;
 constexpr TColor kProgressGreen = 0x1AA151;
-constexpr RECT kMainButton = {171, 298, 251, 69};  // left, top, width, height
-
-template <typename Control>
-Control* Place(Control* control, TWinControl* parent, int left, int top, int width, int height) {
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
+struct Place {
+    int left, top, width, height;
+};
+constexpr Place kMainButton = {171, 298, 251, 69};
 
 void SetFont(TFont& font, const char* name, int pixels, TColor color) {
     font.SetName(name);
@@ -26,54 +22,54 @@ void SetFont(TFont& font, const char* name, int pixels, TColor color) {
     font.SetColor(color);
 }
 
-void Dress(TVxButton* button, const ButtonPictures& pictures, bool hasDisabled = true) {
+void Style(TVxButton* button) {
     button->SetButtonLayout(blImage);
     button->SetButtonStyle(bsNoFrame);
     button->SetDown(false);
     button->SetGroupID(0);
     button->SetShowCaption(false);
+}
+
+void Style(TVxWinButton* button) {
+    button->SetButtonLayout(blImage);
+    button->SetButtonStyle(bsNoFrame);
+    button->SetDown(false);
+    button->SetShowCaption(false);
+}
+
+template <typename Button>
+void Dress(Button* button, const ButtonPictures& pictures, bool hasDisabled) {
     button->SetImageNormal(pictures.normal);
     button->SetImageOver(pictures.over);
     button->SetImageDown(pictures.down);
     if (hasDisabled) button->SetImageDisabled(pictures.disabled);
 }
 
-void Dress(TVxWinButton* button, const ButtonPictures& pictures) {
-    button->SetButtonLayout(blImage);
-    button->SetButtonStyle(bsNoFrame);
-    button->SetDown(false);
-    button->SetShowCaption(false);
-    button->SetImageNormal(pictures.normal);
-    button->SetImageOver(pictures.over);
-    button->SetImageDown(pictures.down);
-}
-
-TImage* Background(TComponent* owner, TTabSheet* page, const wchar_t* picture) {
-    auto* image = Place(new TImage(owner), page, 2, 0, 591, 391);
-    image->SetAutoSize(true);
-    TPNGObject loaded;
-    LoadPicture(loaded, picture);
-    image->SetPicture(loaded);
-    return image;
+template <typename Control>
+Control* Create(TComponent* owner, TWinControl* parent) {
+    auto* control = new Control(owner);
+    control->SetParent(parent);
+    return control;
 }
 
 }  // namespace
 
 TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::make_unique<vx::win::TTimer>()) {
-    SetClientSize(591, 391);
     SetCaption(kAppTitle);
     SetColor(clBtnFace);
-    SetFont(Font(), kUiFont, 13, kTextGrey);
     Font().SetCharset(ANSI_CHARSET);
     CreateControls();
+    LayOut();
     BindEvents();
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(true);
     FormCreate();
 }
 
+// The controls and their settings; their places, fonts and pictures depend
+// on the screen's scale and are set by LayOut.
 void TMain_Frm::CreateControls() {
-    PageControl1 = Place(new TPageControl(this), this, 0, 0, 595, 414);
+    PageControl1 = Create<TPageControl>(this, this);
     TTabSheet** pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4};
     for (TTabSheet** page : pages) {
         *page = new TTabSheet(this);
@@ -81,81 +77,126 @@ void TMain_Frm::CreateControls() {
         (*page)->SetTabVisible(false);
     }
 
-    const ButtonPictures install(L"BTN_INSTALL"), cancel(L"BTN_CANCEL"), start(L"BTN_START");
-    const ButtonPictures custom(L"BTN_CUSTOM"), browse(L"BTN_BROWSE"), close(L"BTN_CLOSE");
-    const auto [left, top, width, height] = kMainButton;
-
     // Welcome page: install with the default folder, or go custom.
-    Image2 = Background(this, TabSheet1, L"BG_WELCOME");
-    VxButton1 = Place(new TVxButton(this), TabSheet1, left, top, width, height);
-    Dress(VxButton1, install);
-    lbl1 = Place(new TLabel(this), TabSheet1, 133, 167, 236, 25);
+    Image2 = Create<TImage>(this, TabSheet1);
+    VxButton1 = Create<TVxButton>(this, TabSheet1);
+    lbl1 = Create<TLabel>(this, TabSheet1);
     lbl1->SetCaption(kDefaultFolder);
     lbl1->SetTransparent(true);
     lbl1->SetParentFont(false);
-    SetFont(lbl1->Font(), kUiFont, 15, kTextGrey);
-    VxWinButton7 = Place(new TVxButton(this), TabSheet1, 428, 164, 101, 29);
-    Dress(VxWinButton7, custom);
-    VxWinButton1 = Place(new TVxWinButton(this), TabSheet1, 556, 0, 40, 19);
+    VxWinButton7 = Create<TVxButton>(this, TabSheet1);
+    VxWinButton1 = Create<TVxWinButton>(this, TabSheet1);
 
     // Options page: folder and the three choices.
-    Image3 = Background(this, TabSheet2, L"BG_OPTIONS");
-    VxButton2 = Place(new TVxButton(this), TabSheet2, left, top, width, height);
-    Dress(VxButton2, install);
-    VxWinButton5 = Place(new TVxButton(this), TabSheet2, 462, 162, 101, 29);
-    Dress(VxWinButton5, browse);
-    SetupPath_edt = Place(new TRzEdit(this), TabSheet2, 128, 163, 325, 25);
+    Image3 = Create<TImage>(this, TabSheet2);
+    VxButton2 = Create<TVxButton>(this, TabSheet2);
+    VxWinButton5 = Create<TVxButton>(this, TabSheet2);
+    SetupPath_edt = Create<TRzEdit>(this, TabSheet2);
     SetupPath_edt->SetParentFont(false);
-    SetFont(SetupPath_edt->Font(), kUiFont, 15, kTextGrey);
     SetupPath_edt->SetColor(clWhite);
     SetupPath_edt->FrameVisible = true;
     SetupPath_edt->FrameColor = 0xE1915A;
     SetupPath_edt->FrameHotTrack = true;
     SetupPath_edt->SetText(kDefaultFolder);
-    TPNGObject checked, unchecked;
-    LoadPicture(checked, L"CHK_CHECKED");
-    LoadPicture(unchecked, L"CHK_UNCHECKED");
     const struct {
         TZQCheckBox** box;
-        int top, width;
         const char* caption;
         bool checked;
-    } choices[] = {{&RzCheckBox2, 201, 208, "添加桌面快捷方式", true},
-                   {&RzCheckBox3, 225, 200, "创建快速启动项", false},
-                   {&RzCheckBox1, 248, 208, "开机自动启动程序", false}};
+    } choices[] = {{&RzCheckBox2, "添加桌面快捷方式", true},
+                   {&RzCheckBox3, "创建快速启动项", false},
+                   {&RzCheckBox1, "开机自动启动程序", false}};
     for (const auto& choice : choices) {
-        auto* box = Place(new TZQCheckBox(this), TabSheet2, 125, choice.top, choice.width, 24);
+        auto* box = Create<TZQCheckBox>(this, TabSheet2);
         box->SetCaption(choice.caption);
-        box->SetCheckImage(checked);
-        box->SetUnCheckImage(unchecked);
         box->SetChecked(choice.checked);
         *choice.box = box;
     }
-    VxWinButton2 = Place(new TVxWinButton(this), TabSheet2, 556, 0, 40, 19);
+    VxWinButton2 = Create<TVxWinButton>(this, TabSheet2);
 
     // Progress page.
-    Image4 = Background(this, TabSheet3, L"BG_PROGRESS");
-    VxButton3 = Place(new TVxButton(this), TabSheet3, left, top, width, height);
-    Dress(VxButton3, cancel, false);
-    RzProgressBar2 = Place(new TRzProgressBar(this), TabSheet3, 31, 194, 518, 20);
+    Image4 = Create<TImage>(this, TabSheet3);
+    VxButton3 = Create<TVxButton>(this, TabSheet3);
+    RzProgressBar2 = Create<TRzProgressBar>(this, TabSheet3);
     RzProgressBar2->BarColor = RzProgressBar2->BarColorStop = kProgressGreen;
     RzProgressBar2->SetParentFont(false);
-    SetFont(RzProgressBar2->Font(), "宋体", 12, clWindow);
     RzProgressBar2->SetPercent(0);
-    VxWinButton3 = Place(new TVxWinButton(this), TabSheet3, 556, 0, 40, 19);
+    VxWinButton3 = Create<TVxWinButton>(this, TabSheet3);
 
     // Finish page.
-    img1 = Background(this, TabSheet4, L"BG_FINISH");
-    VxButton4 = Place(new TVxButton(this), TabSheet4, left, top, width, height);
-    Dress(VxButton4, start);
-    VxWinButton4 = Place(new TVxWinButton(this), TabSheet4, 556, 0, 40, 19);
+    img1 = Create<TImage>(this, TabSheet4);
+    VxButton4 = Create<TVxButton>(this, TabSheet4);
+    VxWinButton4 = Create<TVxWinButton>(this, TabSheet4);
 
+    for (TImage* background : {Image2, Image3, Image4, img1}) background->SetAutoSize(true);
+    for (TVxButton* button : {VxButton1, VxButton2, VxButton3, VxButton4, VxWinButton7, VxWinButton5}) Style(button);
     for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4}) {
-        Dress(closeButton, close);
+        Style(closeButton);
         closeButton->SetCancel(true);  // Esc
     }
     for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) mainButton->SetDefault(true);
     NameForScreenReaders();
+}
+
+// Places, fonts and pictures at the form's scale: every number below is a
+// design pixel at 100 %.
+void TMain_Frm::LayOut() {
+    const int dpi = Dpi();
+    auto place = [this](TControl* control, int left, int top, int width, int height) {
+        control->SetBounds(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+    };
+    SetClientSize(Scaled(591), Scaled(391));
+    SetFont(Font(), kUiFont, Scaled(13), kTextGrey);
+    place(PageControl1, 0, 0, 595, 414);
+
+    const auto background = [&](TImage* image, const wchar_t* picture) {
+        place(image, 2, 0, 591, 391);
+        TPNGObject loaded;
+        LoadPicture(loaded, picture, dpi);
+        image->SetPicture(loaded);
+    };
+    background(Image2, L"BG_WELCOME");
+    background(Image3, L"BG_OPTIONS");
+    background(Image4, L"BG_PROGRESS");
+    background(img1, L"BG_FINISH");
+
+    const ButtonPictures install(L"BTN_INSTALL", dpi), cancel(L"BTN_CANCEL", dpi), start(L"BTN_START", dpi);
+    const ButtonPictures custom(L"BTN_CUSTOM", dpi), browse(L"BTN_BROWSE", dpi), close(L"BTN_CLOSE", dpi);
+    const auto [left, top, width, height] = kMainButton;
+    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) place(mainButton, left, top, width, height);
+    Dress(VxButton1, install, true);
+    Dress(VxButton2, install, true);
+    Dress(VxButton3, cancel, false);
+    Dress(VxButton4, start, true);
+    for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4}) {
+        place(closeButton, 556, 0, 40, 19);
+        Dress(closeButton, close, false);
+    }
+
+    // Welcome page.
+    place(lbl1, 133, 167, 236, 25);
+    SetFont(lbl1->Font(), kUiFont, Scaled(15), kTextGrey);
+    place(VxWinButton7, 428, 164, 101, 29);
+    Dress(VxWinButton7, custom, true);
+
+    // Options page.
+    place(VxWinButton5, 462, 162, 101, 29);
+    Dress(VxWinButton5, browse, true);
+    place(SetupPath_edt, 128, 163, 325, 25);
+    SetFont(SetupPath_edt->Font(), kUiFont, Scaled(15), kTextGrey);
+    TPNGObject checked, unchecked;
+    LoadPicture(checked, L"CHK_CHECKED", dpi);
+    LoadPicture(unchecked, L"CHK_UNCHECKED", dpi);
+    const std::pair<TZQCheckBox*, Place> boxes[] = {
+        {RzCheckBox2, {125, 201, 208, 24}}, {RzCheckBox3, {125, 225, 200, 24}}, {RzCheckBox1, {125, 248, 208, 24}}};
+    for (const auto& [box, at] : boxes) {
+        place(box, at.left, at.top, at.width, at.height);
+        box->SetCheckImage(checked);
+        box->SetUnCheckImage(unchecked);
+    }
+
+    // Progress page.
+    place(RzProgressBar2, 31, 194, 518, 20);
+    SetFont(RzProgressBar2->Font(), "宋体", Scaled(12), clWindow);
 }
 
 void TMain_Frm::NameForScreenReaders() {

@@ -92,6 +92,8 @@ private:
     FormInstallHost installHost_{*this};
 
     void CreateControls();
+    void LayOut();
+    void DpiChanged(const RECT& suggested) override;
     void NameForScreenReaders();
     void BindEvents();
     std::string MainProgramPath() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Dpi.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MouseState.h"
 #include "platform/ui/WinControl.h"
@@ -104,6 +105,13 @@ void TControl::SetShowHint(bool showHint) {
     showHint_ = showHint;
     parentShowHint_ = false;
 }
+
+int TControl::Dpi() const {
+    const TForm* form = ParentForm(this);
+    return form ? form->Dpi() : kDesignDpi;
+}
+
+int TControl::Scaled(int designPixels) const { return ScaleToDpi(designPixels, Dpi()); }
 
 bool TControl::Focused() const {
     const TForm* form = ParentForm(this);

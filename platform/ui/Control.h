@@ -107,6 +107,11 @@ public:
     bool MouseCapture() const;
     void SetMouseCapture(bool capture);
 
+    // The DPI of the control's form (the design's 96 without one), and a
+    // design size in pixels at that DPI.
+    int Dpi() const;
+    int Scaled(int designPixels) const;
+
     // Keyboard access.
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }

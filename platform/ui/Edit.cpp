@@ -101,7 +101,8 @@ void TRzEdit::PlaceEdit() {
     ReleaseDC(edit_, dc);
     const int boxWidth = ClientWidth(), boxHeight = ClientHeight();
     const int lineHeight = std::min<int>(metrics.tmHeight, boxHeight);
-    MoveWindow(edit_, kMargin, (boxHeight - lineHeight) / 2, std::max(0, boxWidth - 2 * kMargin), lineHeight, TRUE);
+    const int margin = Scaled(kMargin);
+    MoveWindow(edit_, margin, (boxHeight - lineHeight) / 2, std::max(0, boxWidth - 2 * margin), lineHeight, TRUE);
 }
 
 void TRzEdit::WndProc(TMessage& message) {

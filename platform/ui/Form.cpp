@@ -1,12 +1,18 @@
 #include "platform/ui/Form.h"
 
 #include "platform/TextCp936.h"
+#include "platform/ui/Dpi.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 TForm::TForm(TComponent* owner, TFormBorderStyle borderStyle) : TWinControl(owner), borderStyle_(borderStyle) {
     SetVisible(false);
     TWinControl::SetBounds(0, 0, 320, 240);
     RegisterLive(true);
     CreateHandle();
+    dpi_ = WindowDpi(Handle());
 }
 
 TForm::~TForm() {
@@ -39,6 +45,10 @@ void TForm::CenterOnScreen() {
     SetBounds(left, top, Width(), Height());
 }
 
+void TForm::DpiChanged(const RECT& suggested) {
+    SetBounds(suggested.left, suggested.top, suggested.right - suggested.left, suggested.bottom - suggested.top);
+}
+
 void TForm::Show() {
     SetVisible(true);
     if (HandleAllocated()) UpdateWindow(Handle());
@@ -69,6 +79,11 @@ void TForm::WndProc(TMessage& message) {
                 return;
             }
             break;
+        case WM_DPICHANGED:
+            dpi_ = LOWORD(message.WParam);
+            DpiChanged(*reinterpret_cast<const RECT*>(message.LParam));
+            message.Result = 0;
+            return;
         case WM_SETFOCUS:
             // The focused control's own window takes the keys (an edit).
             TWinControl::WndProc(message);

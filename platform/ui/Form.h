@@ -15,9 +15,14 @@
 // of its own is focused while the form's window has the system's focus. The
 // focus mark stays hidden until the keyboard is first used, as the system
 // does with its focus rectangles, so the mouse sees the form unchanged.
+//
+// Scale: the form knows the DPI of the monitor it is on (Dpi). When the
+// system moves it to a monitor of another scale (WM_DPICHANGED), the form
+// takes the new DPI and calls DpiChanged, which lays the form out again.
 #include <string>
 #include <vector>
 
+#include "platform/ui/Dpi.h"
 #include "platform/ui/WinControl.h"
 
 enum class TFormBorderStyle : std::uint8_t { bsNone, bsSingle };
@@ -44,6 +49,9 @@ public:
     // Called by Close(); set the action to caNone to keep the form open.
     TCloseEvent OnClose;
 
+    // The DPI the form is shown at (96: 100 %).
+    int Dpi() const { return dpi_; }
+
     TControl* FocusedControl() const { return focused_; }
     // Focuses `control` (null: none); the system's focus follows when the
     // form is the active window.
@@ -66,6 +74,9 @@ protected:
     void WndProc(TMessage& message) override;
     DWORD WindowStyle() const override;
     HWND ParentWindow() const override { return nullptr; }
+    // Dpi() has changed; `suggested` is where the system proposes the window
+    // to go at the new scale. The base moves it there.
+    virtual void DpiChanged(const RECT& suggested);
 
 private:
     void RegisterLive(bool live);
@@ -76,6 +87,7 @@ private:
     TFormBorderStyle borderStyle_;
     TControl* focused_ = nullptr;
     bool focusMarkShown_ = false;
+    int dpi_ = kDesignDpi;
 };
 
 // The form a control lies on (the control itself when it is one), or null.

@@ -38,6 +38,22 @@ private:
     HGDIOBJ old_;
 };
 
+// The device context of a window (null: the screen) for the scope.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
 // A drawing surface the system could not make (no memory, a size it refuses).
 class SurfaceError : public std::runtime_error {
 public:

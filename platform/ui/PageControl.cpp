@@ -115,10 +115,10 @@ void TPageControl::WndProc(TMessage& message) {
         auto* rect = reinterpret_cast<RECT*>(message.LParam);
         if (rect) {
             const int sign = message.WParam ? -1 : 1;
-            rect->left += sign * kDisplayInset.left;
-            rect->top += sign * kDisplayInset.top;
-            rect->right -= sign * kDisplayInset.right;
-            rect->bottom -= sign * kDisplayInset.bottom;
+            rect->left += sign * Scaled(kDisplayInset.left);
+            rect->top += sign * Scaled(kDisplayInset.top);
+            rect->right -= sign * Scaled(kDisplayInset.right);
+            rect->bottom -= sign * Scaled(kDisplayInset.bottom);
         }
         message.Result = 0;
         return;

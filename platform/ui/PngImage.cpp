@@ -22,8 +22,16 @@ private:
     bool ok_;
 };
 
-void Check(HRESULT result, const char* what) {
-    if (FAILED(result)) throw EPNGError(std::string("picture decoding failed: ") + what);
+void Check(HRESULT result, const char* what, const char* task = "decoding") {
+    if (FAILED(result)) throw EPNGError(std::string("picture ") + task + " failed: " + what);
+}
+
+vx::win::ComPtr<IWICImagingFactory> ImagingFactory() {
+    vx::win::ComPtr<IWICImagingFactory> factory;
+    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                           reinterpret_cast<void**>(factory.put())),
+          "imaging factory");
+    return factory;
 }
 
 std::uint32_t Alpha(std::uint32_t pixel) { return pixel >> 24; }
@@ -110,12 +118,35 @@ void TPNGObject::Resize(int width, int height) {
     height_ = height;
 }
 
+void TPNGObject::ScaleTo(int width, int height) {
+    if (width < 1 || height < 1)
+        throw EPNGError("invalid picture size " + std::to_string(width) + " x " + std::to_string(height));
+    if (Empty() || (width == width_ && height == height_)) return;
+    ComScope com;
+    const vx::win::ComPtr<IWICImagingFactory> factory = ImagingFactory();
+    vx::win::ComPtr<IWICBitmap> source;
+    Check(factory->CreateBitmapFromMemory(static_cast<UINT>(width_), static_cast<UINT>(height_),
+                                          GUID_WICPixelFormat32bppPBGRA, static_cast<UINT>(width_) * 4,
+                                          static_cast<UINT>(pixels_.size() * 4),
+                                          reinterpret_cast<BYTE*>(pixels_.data()), source.put()),
+          "bitmap", "scaling");
+    vx::win::ComPtr<IWICBitmapScaler> scaler;
+    Check(factory->CreateBitmapScaler(scaler.put()), "scaler", "scaling");
+    Check(scaler->Initialize(source.get(), static_cast<UINT>(width), static_cast<UINT>(height),
+                             WICBitmapInterpolationModeFant),
+          "scaler", "scaling");
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    Check(scaler->CopyPixels(nullptr, static_cast<UINT>(width) * 4, static_cast<UINT>(pixels.size() * 4),
+                             reinterpret_cast<BYTE*>(pixels.data())),
+          "pixels", "scaling");
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+}
+
 void TPNGObject::LoadFromMemory(const void* data, std::size_t size) {
     ComScope com;
-    vx::win::ComPtr<IWICImagingFactory> factory;
-    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           reinterpret_cast<void**>(factory.put())),
-          "imaging factory");
+    const vx::win::ComPtr<IWICImagingFactory> factory = ImagingFactory();
     vx::win::ComPtr<IWICStream> stream;
     Check(factory->CreateStream(stream.put()), "stream");
     Check(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), static_cast<DWORD>(size)),

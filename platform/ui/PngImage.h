@@ -37,6 +37,10 @@ public:
     // pixels beyond the old picture become opaque black. EPNGError below 1 x 1.
     void Resize(int width, int height);
 
+    // The whole picture resampled to W x H (for a screen scale no picture was
+    // made for); EPNGError below 1 x 1. An empty picture stays empty.
+    void ScaleTo(int width, int height);
+
     // Premultiplied 0xAARRGGBB pixel; x, y inside the picture.
     std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 

@@ -211,7 +211,7 @@ void TWinControl::PaintControls(HDC dc) {
         OffsetViewportOrgEx(dc, control->Left(), control->Top(), &origin);
         IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
         static_cast<TGraphicControl*>(control)->PaintOn(dc);
-        if (control->ShowsFocusMark()) DrawFocusMark(dc, {0, 0, control->Width(), control->Height()});
+        if (control->ShowsFocusMark()) DrawFocusMark(dc, {0, 0, control->Width(), control->Height()}, control->Dpi());
         RestoreDC(dc, saved);
     }
 }
