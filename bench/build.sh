@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Build benchmark: `setup-package build` by --jobs against makensis (solid
-# zlib), `gzip -6` and `pigz -6` of a tar of the same files, in one run; and
-# the compressed size against one single zlib stream of the same payload at
-# the same level.
+# zlib), `gzip -6` and `pigz -6` (on one core and on all) of a tar of the same
+# files, in one run; and the compressed size against one single zlib stream
+# of the same payload at the same level.
 #
 #   bash bench/build.sh          # 3 rounds (VX_BENCH_RUNS=N for more)
 #   VX_BENCH_JOBS="1 2 4" bash bench/build.sh
@@ -75,7 +75,7 @@ echo "Payload: $file_count files, $total_bytes bytes; $(nproc) cores; load avera
 for run in $(seq "$runs"); do
   kinds=()
   for j in $jobs_list; do kinds+=("jobs$j"); done
-  kinds+=(makensis gzip pigz)
+  kinds+=(makensis gzip pigz1 pigz)
   for kind in "${kinds[@]}"; do
     sync
     case $kind in
@@ -88,6 +88,10 @@ for run in $(seq "$runs"); do
         file=$out/payload.tar.gz ;;
       pigz) timed bash -c "$(declare -f tar_payload); payload='$payload'; tar_payload | pigz -$level -n -p $(nproc) >'$out/payload.tar.pigz.gz'"
         file=$out/payload.tar.pigz.gz ;;
+      # pigz on one core: pigz / pigz1 is how far this machine lets a
+      # compressor scale, the yardstick for our jobs2 / jobs1.
+      pigz1) timed bash -c "$(declare -f tar_payload); payload='$payload'; tar_payload | pigz -$level -n -p 1 >'$out/payload.tar.pigz1.gz'"
+        file=$out/payload.tar.pigz1.gz ;;
     esac
     read -r wall peak user system <"$out/time.result"
     cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')

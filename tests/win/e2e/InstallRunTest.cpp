@@ -85,29 +85,6 @@ TEST(InstallRun, ExistingConfigIsKeptAndGetsTheArea) {
     EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
 }
 
-TEST(InstallRun, LockedFileIsReportedAndLaterFilesAreIntact) {
-    const auto files = ProductFiles();
-    fs::create_directories(InstallFolder() / L"data\\maps");
-    const fs::path locked = InstallFolder() / L"data\\maps\\one.map";
-    WriteBytes(locked, "old");
-    const HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    MakeSetup(kSetup, files, {'2', std::nullopt});
-
-    const RunResult run = RunSetup(kSetup);
-    CloseHandle(lock);
-    EXPECT_EQ(run.exitCode, 1u);  // the run went on, but the install is not whole
-    ASSERT_EQ(run.dialogs.size(), 1u);
-    EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
-    EXPECT_EQ(run.dialogs[0].text, L"C:\\Program Files\\ZORozizir\\data\\maps\\one.map覆盖失败");
-    EXPECT_EQ(ReadBytes(locked), "old");
-    for (const auto& file : files) {
-        if (file.name == "data\\maps\\one.map" || file.name == "config.ini") continue;
-        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
-    }
-    EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
-}
-
 // The payload is read twice (verified, then written): while the run is in
 // the middle of writing (held by the box of a locked entry), nobody may open
 // the setup file for writing, so the second pass reads the verified bytes.

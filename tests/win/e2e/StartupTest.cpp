@@ -53,30 +53,44 @@ TEST(Startup, CurrentInstalledCopyIsStartedHiddenAndNothingIsInstalled) {
     EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
 }
 
-class OlderCopy : public testing::TestWithParam<const wchar_t*> {};
+// An older copy: where it lies and which program file it has.
+struct OlderCopyCase {
+    const char* name;
+    const wchar_t* folder;
+    const wchar_t* variant;
+};
+void PrintTo(const OlderCopyCase& copy, std::ostream* out) { *out << copy.name; }
+
+class OlderCopy : public testing::TestWithParam<OlderCopyCase> {};
 
 // Whatever the marker says, an older copy is replaced unattended in its own
-// folder, which the run takes with its trailing "\".
+// folder (a Chinese name included), which the run takes with its trailing "\".
 TEST_P(OlderCopy, IsReplacedUnattendedInItsOwnFolder) {
-    const fs::path folder = L"C:\\Games\\ZORozizir";
-    InstallOlderCopy(folder, VariantPath(GetParam()));
+    const fs::path folder = GetParam().folder;
+    InstallOlderCopy(folder, VariantPath(GetParam().variant));
     MakeProductSetup('1', "t01:7");
 
     const RunResult run = RunSetup(kSetup);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(run.mainWindowShown);
     EXPECT_TRUE(run.dialogs.empty());
-    EXPECT_EQ(ReadHklm32(kProductKey, L"path"), L"C:\\Games\\ZORozizir\\");
+    EXPECT_EQ(ReadHklm32(kProductKey, L"path"), folder.wstring() + L"\\");
     EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1121.0");
+    EXPECT_EQ(ReadBytes(folder / L"VazErevor.exe"), ReadBytes(DistPath(L"product\\VazErevor.exe")));
+    EXPECT_EQ(ReadBytes(folder / L"说明.txt"), Cp936(L"欢迎使用"));
     EXPECT_TRUE(fs::exists(folder / L"Install.log"));
     EXPECT_FALSE(fs::exists(InstallFolder()));
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], L"C:\\Games\\ZORozizir\\VazErevor.exe|start|C:\\Games\\ZORozizir");
+    EXPECT_EQ(lines[0], folder.wstring() + L"\\VazErevor.exe|start|" + folder.wstring());
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OlderCopy,
-                         testing::Values(L"1.2.1120.0\\VazErevor.exe", L"unversioned\\VazErevor.exe"));
+INSTANTIATE_TEST_SUITE_P(
+    Copies, OlderCopy,
+    testing::Values(OlderCopyCase{"OlderVersion", L"C:\\Games\\ZORozizir", L"1.2.1120.0\\VazErevor.exe"},
+                    OlderCopyCase{"Unversioned", L"C:\\Games\\ZORozizir", L"unversioned\\VazErevor.exe"},
+                    OlderCopyCase{"ChineseFolder", L"C:\\游戏\\魔域", L"1.2.1120.0\\VazErevor.exe"}),
+    [](const testing::TestParamInfo<OlderCopyCase>& info) { return std::string(info.param.name); });
 
 class WizardMarker : public testing::TestWithParam<std::optional<char>> {};
 
@@ -101,27 +115,6 @@ TEST(Startup, UnattendedMarkerNeverShowsTheWindow) {
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(run.mainWindowShown);
     EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
-}
-
-// An older copy in a folder with a Chinese name is replaced where it is.
-TEST(Startup, OlderCopyInAChineseFolderIsReplacedInPlace) {
-    const fs::path folder = L"C:\\游戏\\魔域";
-    InstallOlderCopy(folder, VariantPath(L"1.2.1120.0\\VazErevor.exe"));
-    MakeProductSetup('1', "t01:7");
-
-    const RunResult run = RunSetup(kSetup);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_FALSE(run.mainWindowShown);
-    EXPECT_TRUE(run.dialogs.empty());
-    EXPECT_EQ(ReadHklm32(kProductKey, L"path"), L"C:\\游戏\\魔域\\");
-    EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1121.0");
-    EXPECT_EQ(ReadBytes(folder / L"VazErevor.exe"), ReadBytes(DistPath(L"product\\VazErevor.exe")));
-    EXPECT_EQ(ReadBytes(folder / L"说明.txt"), Cp936(L"欢迎使用"));
-    EXPECT_TRUE(fs::exists(folder / L"Install.log"));
-    EXPECT_FALSE(fs::exists(InstallFolder()));
-    const auto lines = LaunchLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], L"C:\\游戏\\魔域\\VazErevor.exe|start|C:\\游戏\\魔域");
 }
 
 namespace {

@@ -36,6 +36,25 @@ VARIANT Child(long id) {
     return child;
 }
 
+// What an accessible object tells of itself (CHILDID_SELF) or of one of its
+// simple elements.
+Element Describe(IAccessible& object, long childId) {
+    const VARIANT child = Child(childId);
+    Element element;
+    BSTR text = nullptr;
+    object.get_accName(child, &text);
+    element.name = Take(text);
+    text = nullptr;
+    object.get_accValue(child, &text);
+    element.value = Take(text);
+    VARIANT role, state;
+    VariantInit(&role);
+    VariantInit(&state);
+    if (SUCCEEDED(object.get_accRole(child, &role)) && role.vt == VT_I4) element.role = role.lVal;
+    if (SUCCEEDED(object.get_accState(child, &state)) && state.vt == VT_I4) element.state = state.lVal;
+    return element;
+}
+
 // The children of the window's client object, in the object's order.
 std::vector<Element> AccessibleTree(HWND window) {
     vx::win::ComPtr<IAccessible> client;
@@ -52,20 +71,7 @@ std::vector<Element> AccessibleTree(HWND window) {
     for (long i = 0; i < got; ++i) {
         // Every child is a simple element of the client object.
         EXPECT_EQ(children[i].vt, VT_I4) << i;
-        const VARIANT child = Child(children[i].lVal);
-        Element element;
-        BSTR text = nullptr;
-        client->get_accName(child, &text);
-        element.name = Take(text);
-        text = nullptr;
-        client->get_accValue(child, &text);
-        element.value = Take(text);
-        VARIANT role, state;
-        VariantInit(&role);
-        VariantInit(&state);
-        if (SUCCEEDED(client->get_accRole(child, &role)) && role.vt == VT_I4) element.role = role.lVal;
-        if (SUCCEEDED(client->get_accState(child, &state)) && state.vt == VT_I4) element.state = state.lVal;
-        elements.push_back(element);
+        elements.push_back(Describe(*client.get(), children[i].lVal));
         VariantClear(&children[i]);
     }
     return elements;
@@ -127,13 +133,9 @@ TEST(WizardAccessibility, WelcomeAndOptionsPagesListEveryControl) {
         vx::win::ComPtr<IAccessible> close;
         ASSERT_EQ(AccessibleObjectFromWindow(WindowFromPoint(point), OBJID_CLIENT, __uuidof(IAccessible), close.put_void()),
                   S_OK);
-        BSTR name = nullptr;
-        close->get_accName(Child(CHILDID_SELF), &name);
-        EXPECT_EQ(Take(name), L"关闭");
-        VARIANT role;
-        VariantInit(&role);
-        close->get_accRole(Child(CHILDID_SELF), &role);
-        EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+        const Element closeButton = Describe(*close.get(), CHILDID_SELF);
+        EXPECT_EQ(closeButton.name, L"关闭");
+        EXPECT_EQ(closeButton.role, ROLE_SYSTEM_PUSHBUTTON);
         PostMessageW(window, WM_CLOSE, 0, 0);
     });
     EXPECT_FALSE(run.timedOut);
@@ -160,10 +162,10 @@ bool WaitForFocusEventNamed(HWND window, const std::wstring& name, DWORD timeout
                 vx::win::ComPtr<IAccessible> object;
                 VARIANT element;
                 VariantInit(&element);
-                if (AccessibleObjectFromEvent(source, OBJID_CLIENT, child, object.put(), &element) != S_OK) continue;
-                BSTR text = nullptr;
-                object->get_accName(element, &text);
-                if (Take(text) == name) return true;
+                if (AccessibleObjectFromEvent(source, OBJID_CLIENT, child, object.put(), &element) != S_OK ||
+                    element.vt != VT_I4)
+                    continue;
+                if (Describe(*object.get(), element.lVal).name == name) return true;
             }
             return false;
         },
