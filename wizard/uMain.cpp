@@ -167,8 +167,11 @@ void TMain_Frm::LayOut() {
     Dress(VxButton2, install, true);
     Dress(VxButton3, cancel, false);
     Dress(VxButton4, start, true);
+    // The close picture ends flush with the background's right edge at every
+    // scale (at 125 % its rounded width would leave a pixel column).
+    const int closeLeft = close.normal.Empty() ? Scaled(556) : Scaled(2) + Scaled(591) - close.normal.Width();
     for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4}) {
-        place(closeButton, 556, 0, 40, 19);
+        closeButton->SetBounds(closeLeft, 0, Scaled(40), Scaled(19));
         Dress(closeButton, close, false);
     }
 

@@ -18,7 +18,14 @@ bool IsReadOnlyFile(const std::wstring& path) {
 
 HANDLE CreateForWriting(const std::string& path) {
     const std::wstring wide = Cp936ToWide(path);
-    if (IsReadOnlyFile(wide)) return INVALID_HANDLE_VALUE;
+    // Most entries land where there is no file yet: one lookup of the name
+    // then, not two (a name that is not there costs a folder scan under Wine).
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    if (IsReadOnlyFile(wide)) {
+        SetLastError(ERROR_ACCESS_DENIED);  // what Windows says for it
+        return INVALID_HANDLE_VALUE;
+    }
     return CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 }  // namespace

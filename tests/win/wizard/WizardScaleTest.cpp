@@ -1,6 +1,6 @@
-// The wizard on high-DPI screens: at the prefix's 144 and 192 DPI it lays
-// itself out at 1.5 and 2 times the design, shows the pictures made for that
-// scale pixel for pixel, and its buttons answer where they are drawn.
+// The wizard on high-DPI screens: at the prefix's 120, 144 and 192 DPI it
+// lays itself out at 1.25, 1.5 and 2 times the design, shows the pictures made
+// for that scale pixel for pixel, and its buttons answer where they are drawn.
 #include <array>
 
 #include <gtest/gtest.h>
@@ -141,7 +141,7 @@ TEST_P(WizardScale, DrawsThePicturesOfItsScaleAndInstallsFromTheScaledButton) {
     EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
 }
 
-INSTANTIATE_TEST_SUITE_P(HighDpi, WizardScale, testing::Values(ScaleCase{144, L"_150"}, ScaleCase{192, L"_200"}),
+INSTANTIATE_TEST_SUITE_P(HighDpi, WizardScale, testing::Values(ScaleCase{120, L"_125"}, ScaleCase{144, L"_150"}, ScaleCase{192, L"_200"}),
                          [](const testing::TestParamInfo<ScaleCase>& info) {
                              return std::to_string(info.param.dpi) + "Dpi";
                          });
