@@ -141,15 +141,15 @@ void TMain_Frm::CreateControls() {
 // design pixel at 100 %.
 void TMain_Frm::LayOut() {
     const int dpi = Dpi();
-    auto place = [this](TControl* control, int left, int top, int width, int height) {
-        control->SetBounds(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+    auto place = [this](TControl* control, const Place& at) {
+        control->SetBounds(Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height));
     };
     SetClientSize(Scaled(591), Scaled(391));
     SetFont(Font(), kUiFont, Scaled(13), kTextGrey);
-    place(PageControl1, 0, 0, 595, 414);
+    place(PageControl1, {0, 0, 595, 414});
 
     const auto background = [&](TImage* image, const wchar_t* picture) {
-        place(image, 2, 0, 591, 391);
+        place(image, {2, 0, 591, 391});
         TPNGObject loaded;
         LoadPicture(loaded, picture, dpi);
         image->SetPicture(loaded);
@@ -161,8 +161,7 @@ void TMain_Frm::LayOut() {
 
     const ButtonPictures install(L"BTN_INSTALL", dpi), cancel(L"BTN_CANCEL", dpi), start(L"BTN_START", dpi);
     const ButtonPictures custom(L"BTN_CUSTOM", dpi), browse(L"BTN_BROWSE", dpi), close(L"BTN_CLOSE", dpi);
-    const auto [left, top, width, height] = kMainButton;
-    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) place(mainButton, left, top, width, height);
+    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) place(mainButton, kMainButton);
     Dress(VxButton1, install, true);
     Dress(VxButton2, install, true);
     Dress(VxButton3, cancel, false);
@@ -176,15 +175,15 @@ void TMain_Frm::LayOut() {
     }
 
     // Welcome page.
-    place(lbl1, 133, 167, 236, 25);
+    place(lbl1, {133, 167, 236, 25});
     SetFont(lbl1->Font(), kUiFont, Scaled(15), kTextGrey);
-    place(VxWinButton7, 428, 164, 101, 29);
+    place(VxWinButton7, {428, 164, 101, 29});
     Dress(VxWinButton7, custom, true);
 
     // Options page.
-    place(VxWinButton5, 462, 162, 101, 29);
+    place(VxWinButton5, {462, 162, 101, 29});
     Dress(VxWinButton5, browse, true);
-    place(SetupPath_edt, 128, 163, 325, 25);
+    place(SetupPath_edt, {128, 163, 325, 25});
     SetFont(SetupPath_edt->Font(), kUiFont, Scaled(15), kTextGrey);
     TPNGObject checked, unchecked;
     LoadPicture(checked, L"CHK_CHECKED", dpi);
@@ -192,13 +191,13 @@ void TMain_Frm::LayOut() {
     const std::pair<TZQCheckBox*, Place> boxes[] = {
         {RzCheckBox2, {125, 201, 208, 24}}, {RzCheckBox3, {125, 225, 200, 24}}, {RzCheckBox1, {125, 248, 208, 24}}};
     for (const auto& [box, at] : boxes) {
-        place(box, at.left, at.top, at.width, at.height);
+        place(box, at);
         box->SetCheckImage(checked);
         box->SetUnCheckImage(unchecked);
     }
 
     // Progress page.
-    place(RzProgressBar2, 31, 194, 518, 20);
+    place(RzProgressBar2, {31, 194, 518, 20});
     SetFont(RzProgressBar2->Font(), "宋体", Scaled(12), clWindow);
 }
 
