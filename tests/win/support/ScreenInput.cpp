@@ -30,19 +30,33 @@ HWND WindowUnderCursor() {
 }
 
 DWORD g_lastPress = 0;
+POINT g_cursor{};  // where this test put the cursor last (screen)
 
+// 0..65535 across the screen, rounded up so that the system's conversion
+// back lands on `pixel` itself.
+LONG Normalized(int pixel, int screenSize) {
+    return static_cast<LONG>((static_cast<LONGLONG>(pixel) * 65536 + screenSize - 1) / screenSize);
+}
+
+// A button event at the place this test last put the cursor. Under Wine a
+// cursor move made here also reaches the program as the X server's pointer
+// motion, which the program takes whenever it next reads its X events; a
+// button event without a place would be taken wherever such a late motion
+// left the cursor.
 void SendMouse(DWORD flags) {
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dx = Normalized(g_cursor.x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = Normalized(g_cursor.y, GetSystemMetrics(SM_CYSCREEN));
     SendInput(1, &input, sizeof input);
 }
 
 void QueueMove(HWND window, int x, int y) {
     POINT target{x, y};
     ClientToScreen(window, &target);
-    SetCursorPos(target.x - 6, target.y - 3);
-    SetCursorPos(target.x, target.y);
+    MoveCursorTo({target.x - 6, target.y - 3});
+    MoveCursorTo(target);
 }
 
 void QueuePress() {
@@ -116,6 +130,11 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         if (GetTickCount64() > deadline) return false;
         Sleep(50);
     }
+}
+
+void MoveCursorTo(POINT screen) {
+    g_cursor = screen;
+    SetCursorPos(screen.x, screen.y);
 }
 
 void MoveMouse(HWND window, int x, int y) {

@@ -154,6 +154,8 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000);
 // waits until the receiving program is back at its message loop; what the
 // input did is for the caller to wait for (WaitUntil).
 void MoveMouse(HWND window, int x, int y);
+// The cursor to a screen point at once; the next button event is given there.
+void MoveCursorTo(POINT screen);
 void MouseDown();
 void MouseUp();
 void ClickAt(HWND window, int x, int y);

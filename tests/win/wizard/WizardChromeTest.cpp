@@ -46,13 +46,13 @@ Drag DragBy(HWND window, POINT start, int dx, int dy) {
     Drag drag;
     const RECT before = WindowRect(window);
     MoveMouse(window, start.x, start.y);
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    POINT cursor = start;
+    ClientToScreen(window, &cursor);
     MouseDown();
     EXPECT_TRUE(WaitUntil([&] { return HoldsMouse(window); }, 30000)) << "the press was not taken";
     drag.moveLoopStarted = InMoveLoop(window);
     for (int step = 1; step <= 4; ++step) {
-        SetCursorPos(cursor.x + dx * step / 4, cursor.y + dy * step / 4);
+        MoveCursorTo({cursor.x + dx * step / 4, cursor.y + dy * step / 4});
         RoundTrip(window);
         drag.moveLoopStarted = drag.moveLoopStarted || InMoveLoop(window);
     }
@@ -73,18 +73,18 @@ Drag DragBy(HWND window, POINT start, int dx, int dy) {
 Drag DragInMoveLoop(HWND window, POINT start, int dx, int dy) {
     Drag drag;
     MoveMouse(window, start.x, start.y);
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    POINT cursor = start;
+    ClientToScreen(window, &cursor);
     const RECT before = WindowRect(window);
     MouseDown();
     drag.moveLoopStarted = WaitUntil([&] {
         ++drag.slack;
-        SetCursorPos(cursor.x + drag.slack, cursor.y);
+        MoveCursorTo({cursor.x + drag.slack, cursor.y});
         return InMoveLoop(window);
     }, 30000);
     const POINT from{cursor.x + drag.slack, cursor.y};
     for (int step = 1; drag.moveLoopStarted && step <= 4; ++step) {
-        SetCursorPos(from.x + dx * step / 4, from.y + dy * step / 4);
+        MoveCursorTo({from.x + dx * step / 4, from.y + dy * step / 4});
         WaitUntil([&] {
             const RECT now = WindowRect(window);
             return now.left - before.left >= dx * step / 4 && now.top - before.top >= dy * step / 4;
