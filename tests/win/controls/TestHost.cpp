@@ -1,5 +1,7 @@
 #include "TestHost.h"
 
+#include "InputTimes.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,7 +21,7 @@ TForm& SharedForm() {
     return *form;
 }
 
-DWORD g_lastPress = 0;  // of the whole run: double clicks pair across tests
+InputTimes g_times;  // of the whole run: double clicks pair across tests
 }  // namespace
 
 TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
@@ -54,39 +56,31 @@ void TestHost::MoveOff() {
     }
 }
 
-void TestHost::WaitOutDoubleClick() {
-    // A press soon after the last one would pair with it as a double click.
-    const DWORD since = GetTickCount() - g_lastPress;
-    const DWORD needed = GetDoubleClickTime() + 50;
-    if (g_lastPress && since < needed) Sleep(needed - since);
-}
-
-void TestHost::Send(DWORD flags) {
+void TestHost::Send(DWORD flags, DWORD time) {
     INPUT input{};
     input.type = INPUT_MOUSE;
+    input.mi.time = time;
     input.mi.dwFlags = flags;
     SendInput(1, &input, sizeof(input));
 }
 
 void TestHost::Press(TMouseButton button) {
-    WaitOutDoubleClick();
-    Send(button == mbLeft ? MOUSEEVENTF_LEFTDOWN : button == mbRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_MIDDLEDOWN);
-    g_lastPress = GetTickCount();
+    Send(button == mbLeft ? MOUSEEVENTF_LEFTDOWN : button == mbRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_MIDDLEDOWN,
+         g_times.SeparatePress());
     Pump();
 }
 
 void TestHost::Release(TMouseButton button) {
-    Send(button == mbLeft ? MOUSEEVENTF_LEFTUP : button == mbRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_MIDDLEUP);
+    Send(button == mbLeft ? MOUSEEVENTF_LEFTUP : button == mbRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_MIDDLEUP,
+         g_times.Now());
     Pump();
 }
 
 void TestHost::DoubleClick() {
-    WaitOutDoubleClick();
-    for (int i = 0; i < 2; ++i) {
-        Send(MOUSEEVENTF_LEFTDOWN);
-        Send(MOUSEEVENTF_LEFTUP);
-    }
-    g_lastPress = GetTickCount();
+    Send(MOUSEEVENTF_LEFTDOWN, g_times.SeparatePress());
+    Send(MOUSEEVENTF_LEFTUP, g_times.Now());
+    Send(MOUSEEVENTF_LEFTDOWN, g_times.PairedPress());
+    Send(MOUSEEVENTF_LEFTUP, g_times.Now());
     Pump();
 }
 

@@ -41,8 +41,7 @@ public:
     std::uint32_t Pixel(int x, int y) { return Pixel(form_.Handle(), x, y); }
 
 private:
-    void Send(DWORD flags);
-    void WaitOutDoubleClick();
+    void Send(DWORD flags, DWORD time);
     TForm& form_;
 };
 

@@ -10,7 +10,6 @@ using namespace vx::test;
 
 namespace {
 
-const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
 const fs::path kLog = L"C:\\logs\\setup.log";
 const std::wstring kLogSwitch = L"/LOG=C:\\logs\\setup.log";
 

@@ -7,9 +7,6 @@
 
 using namespace vx::test;
 
-namespace {
-const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
-}  // namespace
 
 TEST(ExistingFiles, LongerFilesAreCutToTheNewBytes) {
     const auto files = ProductFiles();

@@ -7,12 +7,6 @@
 
 using namespace vx::test;
 
-namespace {
-
-const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
-
-}  // namespace
-
 TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
     const auto files = ProductFiles();
     MakeSetup(kSetup, files, {'2', "t01:9|t03:345"});

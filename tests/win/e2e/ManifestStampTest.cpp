@@ -35,11 +35,10 @@ void DropStamp(const fs::path& setup, const std::string& name) {
 
 TEST(ManifestStamp, LineWithoutStampIsReportedAndTheRunGoesOn) {
     const auto files = ProductFiles();
-    const fs::path setup = L"C:\\Downloads\\Setup.exe";
-    MakeSetup(setup, files, {'2', std::nullopt});
-    DropStamp(setup, "data\\maps\\one.map");
+    MakeSetup(kSetup, files, {'2', std::nullopt});
+    DropStamp(kSetup, "data\\maps\\one.map");
 
-    const RunResult run = RunSetup(setup);
+    const RunResult run = RunSetup(kSetup);
     EXPECT_EQ(run.exitCode, 1u);  // the run went on, but the install is not whole
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"系统提示");

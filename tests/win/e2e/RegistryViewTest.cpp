@@ -15,10 +15,9 @@ TEST(RegistryView, KeyOnlyInThe64BitViewCountsAsNotInstalled) {
     fs::copy_file(DistPath(L"product\\VazErevor.exe"), elsewhere / L"VazErevor.exe");
     WriteHklm64(L"SOFTWARE\\ZORozizir", L"path", elsewhere.wstring());
     ASSERT_FALSE(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"));
-    const fs::path setup = L"C:\\Downloads\\Setup.exe";
-    MakeSetup(setup, ProductFiles(), {'2', std::nullopt});
+    MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
 
-    const RunResult run = RunSetup(setup);
+    const RunResult run = RunSetup(kSetup);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(run.dialogs.empty());
     EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));

@@ -7,7 +7,6 @@ using namespace vx::test;
 
 namespace {
 
-const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
 const std::wstring kProductKey = L"SOFTWARE\\ZORozizir";
 
 void MakeProductSetup(std::optional<char> mode, std::optional<std::string> tags = std::nullopt) {

@@ -14,9 +14,9 @@ TEST_P(SignedSetup, InstallsByteIdenticalFiles) {
     const fs::path product = fs::path(VX_SIGNED_WORK) / L"product";
     ASSERT_TRUE(fs::exists(signedSetup)) << "made by the make_signed_setup test";
     fs::create_directories(L"C:\\Downloads");
-    fs::copy_file(signedSetup, L"C:\\Downloads\\Setup.exe");
+    fs::copy_file(signedSetup, kSetup);
 
-    const RunResult run = RunSetup(L"C:\\Downloads\\Setup.exe");
+    const RunResult run = RunSetup(kSetup);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(run.dialogs.empty());
     std::size_t files = 0;

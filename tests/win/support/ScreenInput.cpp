@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "InputTimes.h"
 #include "WinTestSupport.h"
 #include "platform/win/Handles.h"
 
@@ -29,7 +30,7 @@ HWND WindowUnderCursor() {
     return window ? GetAncestor(window, GA_ROOT) : nullptr;
 }
 
-DWORD g_lastPress = 0;
+InputTimes g_times;  // of the whole run: double clicks pair across tests
 POINT g_cursor{};  // where this test put the cursor last (screen)
 
 // 0..65535 across the screen, rounded up so that the system's conversion
@@ -43,9 +44,10 @@ LONG Normalized(int pixel, int screenSize) {
 // motion, which the program takes whenever it next reads its X events; a
 // button event without a place would be taken wherever such a late motion
 // left the cursor.
-void SendMouse(DWORD flags) {
+void SendMouse(DWORD flags, DWORD time) {
     INPUT input{};
     input.type = INPUT_MOUSE;
+    input.mi.time = time;
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     input.mi.dx = Normalized(g_cursor.x, GetSystemMetrics(SM_CXSCREEN));
     input.mi.dy = Normalized(g_cursor.y, GetSystemMetrics(SM_CYSCREEN));
@@ -59,14 +61,9 @@ void QueueMove(HWND window, int x, int y) {
     MoveCursorTo(target);
 }
 
-void QueuePress() {
-    // A press soon after the last one would pair with it as a double click
-    // (the spacing is in the messages' times, so it is real time here).
-    const DWORD needed = GetDoubleClickTime() + 50, since = GetTickCount() - g_lastPress;
-    if (g_lastPress && since < needed) Sleep(needed - since);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    g_lastPress = GetTickCount();
-}
+void QueuePress() { SendMouse(MOUSEEVENTF_LEFTDOWN, g_times.SeparatePress()); }
+
+void QueueRelease() { SendMouse(MOUSEEVENTF_LEFTUP, g_times.Now()); }
 
 INPUT KeyInput(WORD virtualKey, wchar_t character, bool up) {
     INPUT input{};
@@ -149,7 +146,7 @@ void MouseDown() {
 
 void MouseUp() {
     HWND window = WindowUnderCursor();
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    QueueRelease();
     Settle(window);
 }
 
@@ -161,7 +158,7 @@ void ClickAt(HWND window, int x, int y) {
 void QueueClickAt(HWND window, int x, int y) {
     QueueMove(window, x, y);
     QueuePress();
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    QueueRelease();
 }
 
 void PressKey(WORD virtualKey) { SendKeys({KeyInput(virtualKey, 0, false), KeyInput(virtualKey, 0, true)}); }

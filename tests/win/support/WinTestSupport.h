@@ -76,6 +76,8 @@ struct RunOptions {
 };
 
 RunResult RunSetup(const fs::path& setup, const RunOptions& options = {});
+// Where the tests put the setup they run, as a player's download lands.
+inline const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
 
 // The default install folder and its files.
 fs::path InstallFolder();

@@ -2,6 +2,8 @@
 // input: from the welcome page, into typed folders, with the three choices.
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "WizardWindow.h"
@@ -183,9 +185,15 @@ TEST(WizardInstall, TheThreeChoicesDecideLinksAndAutoStart) {
         ASSERT_TRUE(WaitForPage(window, Page::Options));
         const Pixels before = CaptureClient(window);
         for (const Place& box : {kDesktopBox, kQuickLaunchBox, kAutoStartBox}) Click(window, CheckMark(box));
-        // Each box shows its new state.
-        const Pixels after = CaptureClient(window);
-        for (const Place& box : {kDesktopBox, kQuickLaunchBox, kAutoStartBox})
+        // Each box shows its new state, once the program has painted it.
+        const Place boxes[] = {kDesktopBox, kQuickLaunchBox, kAutoStartBox};
+        Pixels after;
+        WaitUntil([&] {
+            after = CaptureClient(window);
+            return std::all_of(std::begin(boxes), std::end(boxes),
+                               [&](const Place& box) { return BoxPictureChanged(before, after, box); });
+        });
+        for (const Place& box : boxes)
             EXPECT_TRUE(BoxPictureChanged(before, after, box)) << box.top;
         Click(window, kMainButton);
         ASSERT_TRUE(WaitForPage(window, Page::Finish, 120000));

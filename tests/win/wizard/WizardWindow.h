@@ -67,7 +67,7 @@ void SaveScreenshot(HWND window, const std::wstring& name);
 
 namespace wizard {
 
-inline const path kSetup = L"C:\\Downloads\\Setup.exe";
+using vx::test::kSetup;
 
 // A wizard package (no unattended marker) of `files` at kSetup.
 void MakeWizardSetup(const std::vector<vx::PackageInput>& files);
