@@ -6,6 +6,7 @@
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/Progress.h"
+#include "engine/package/WindowsNames.h"
 #include "startup/uComm.h"
 
 namespace vx {
@@ -16,10 +17,10 @@ constexpr char kWriteFailed[] = "覆盖失败";
 constexpr char kInstallLog[] = "\\Install.log";
 constexpr unsigned long long kPumpInterval = 50;  // ms between pumps while inflating
 
-// Existing copies of these settings files survive a reinstall.
+// Existing copies of these settings files survive a reinstall; the names are
+// compared as Windows compares them.
 bool IsKeptSettingsFile(const std::string& name) {
-    const std::string upper = AsciiUpper(name);
-    return upper == "CONFIG.INI" || upper == "LOGIN.INI";
+    return SameWindowsName(name, "config.ini") || SameWindowsName(name, "login.ini");
 }
 
 // Creates a folder unless it was the last one created: consecutive entries

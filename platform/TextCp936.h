@@ -11,6 +11,8 @@ namespace vx {
 std::optional<std::string> Utf8ToCp936(std::string_view utf8);
 // Bytes that are not valid code page 936 become U+FFFD.
 std::string Cp936ToUtf8(std::string_view cp936);
+// The same as UTF-16 code units, on both systems (how Windows holds names).
+std::u16string Cp936ToUtf16(std::string_view cp936);
 
 #ifdef _WIN32
 std::wstring Cp936ToWide(std::string_view cp936);

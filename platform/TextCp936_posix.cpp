@@ -55,4 +55,14 @@ std::string Cp936ToUtf8(std::string_view cp936) {
     return Converter("UTF-8", "CP936").Run(cp936, "\xEF\xBF\xBD").value_or(std::string{});
 }
 
+std::u16string Cp936ToUtf16(std::string_view cp936) {
+    // Two bytes per unit, little-endian; a byte iconv cannot read becomes U+FFFD.
+    const std::string bytes = Converter("UTF-16LE", "CP936").Run(cp936, "\xFD\xFF").value_or(std::string{});
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    return units;
+}
+
 }  // namespace vx

@@ -40,6 +40,11 @@ std::wstring Utf8ToWide(std::string_view utf8) { return ToWide(utf8, CP_UTF8); }
 
 std::optional<std::string> Utf8ToCp936(std::string_view utf8) { return WideToCp936(ToWide(utf8, CP_UTF8)); }
 
+std::u16string Cp936ToUtf16(std::string_view cp936) {
+    const std::wstring wide = Cp936ToWide(cp936);
+    return std::u16string(wide.begin(), wide.end());
+}
+
 std::string Cp936ToUtf8(std::string_view cp936) {
     return FromWide(Cp936ToWide(cp936), CP_UTF8, false).value_or(std::string{});
 }

@@ -4,6 +4,7 @@
 #include "base/PackageError.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/SplitFields.h"
+#include "engine/package/WindowsNames.h"
 
 namespace vx {
 
@@ -71,6 +72,8 @@ std::vector<ManifestEntry> ParseManifest(std::string_view text, std::uint32_t pa
             throw PackageError(PackageFault::BadManifest, where + " has no valid size");
         if (!IsSafeEntryName(fields[0]))
             throw PackageError(PackageFault::UnsafeName, where + " names a file outside the install folder");
+        if (const std::string problem = WindowsNameProblem(fields[0]); !problem.empty())
+            throw PackageError(PackageFault::UnsafeName, where + " names a file Windows cannot hold: " + problem);
         ManifestEntry entry;
         entry.name = fields[0];
         entry.size = static_cast<std::uint32_t>(size);
@@ -85,6 +88,12 @@ std::vector<ManifestEntry> ParseManifest(std::string_view text, std::uint32_t pa
     }
     if (offset != payloadSize)
         throw PackageError(PackageFault::SizeMismatch, "the file sizes do not add up to the payload size");
+    std::vector<std::string> names;
+    for (const auto& entry : entries) names.push_back(entry.name);
+    if (const auto clashes = FindNameClashes(names); !clashes.empty())
+        throw PackageError(PackageFault::UnsafeName, "manifest lines " + std::to_string(clashes[0].first + 1) +
+                                                         " and " + std::to_string(clashes[0].second + 1) +
+                                                         " name one file on Windows");
     return entries;
 }
 

@@ -21,8 +21,9 @@ std::vector<std::string> SplitManifestLines(std::string_view text);
 
 // Parses every line into an entry and checks the manifest against the payload
 // size before anything is written: every line has a name and a numeric size,
-// every name stays inside the target folder, and the sizes add up to exactly
-// `payloadSize`. Throws PackageError otherwise.
+// every name stays inside the target folder and is one Windows can hold (see
+// WindowsNames.h), no two names are one file on Windows, and the sizes add up
+// to exactly `payloadSize`. Throws PackageError otherwise.
 std::vector<ManifestEntry> ParseManifest(std::string_view text, std::uint32_t payloadSize);
 
 // True when a name can only write below the target folder: relative, no drive,

@@ -6,6 +6,7 @@
 #include "base/AnsiText.h"
 #include "engine/package/Manifest.h"
 #include "engine/package/PackageLayout.h"
+#include "engine/package/WindowsNames.h"
 
 namespace vx {
 
@@ -90,6 +91,8 @@ void ValidatePackage(const std::vector<PackageInput>& files, const PackageOption
         CheckField(file.dir, "source folder", file.name);
         if (!IsSafeEntryName(file.name))
             throw PackageRefused("the name " + file.name + " would leave the install folder");
+        if (const std::string problem = WindowsNameProblem(file.name); !problem.empty())
+            throw PackageRefused(file.name + ": " + problem);
         if (file.size > static_cast<std::uint64_t>(kMaxLength))
             throw PackageRefused(file.name + " is 2 GiB or larger");
         if (file.stamp > static_cast<std::uint32_t>(kMaxLength))
@@ -98,6 +101,11 @@ void ValidatePackage(const std::vector<PackageInput>& files, const PackageOption
         if (total > static_cast<std::uint64_t>(kMaxLength))
             throw PackageRefused("the files add up to 2 GiB or more, more than a package can carry");
     }
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.name);
+    if (const auto clashes = FindNameClashes(names); !clashes.empty())
+        throw PackageRefused(files[clashes[0].first].name + " and " + files[clashes[0].second].name +
+                             " would be one file on Windows");
     if (PackageLengthWith(ManifestText(files).size(), kSmallestStream) > static_cast<std::uint64_t>(kMaxLength))
         RefuseLargePackage();
     if (options.modeDigit && (*options.modeDigit < '0' || *options.modeDigit > '9'))

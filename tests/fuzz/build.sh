@@ -11,7 +11,8 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
        -D_FILE_OFFSET_BITS=64 -I"$root" -I"$root/tests/fuzz")
 core=(base/AnsiText.cpp base/ByteSource.cpp engine/package/DosDateTime.cpp
       engine/package/Manifest.cpp engine/package/PackageLayout.cpp engine/package/PackageReader.cpp engine/package/PayloadStream.cpp
-      engine/package/PeSignature.cpp engine/package/SplitFields.cpp startup/PackageTags.cpp)
+      engine/package/PeSignature.cpp engine/package/SplitFields.cpp engine/package/WindowsNames.cpp
+      platform/TextCp936_posix.cpp startup/PackageTags.cpp)
 harnesses=(fuzz_trailer fuzz_manifest fuzz_package)
 
 # Newest header of the sources the harnesses use: a change there rebuilds all.
@@ -40,7 +41,8 @@ done
 
 # The seed writer is an ordinary program (build/fuzz/make_seeds tests/fuzz/corpus).
 seed_sources=(tests/fuzz/make_seeds.cpp engine/package/PackageWriter.cpp engine/package/ChunkedDeflate.cpp engine/package/Manifest.cpp
-              base/AnsiText.cpp engine/package/SplitFields.cpp engine/package/DosDateTime.cpp)
+              base/AnsiText.cpp engine/package/SplitFields.cpp engine/package/DosDateTime.cpp
+              engine/package/WindowsNames.cpp platform/TextCp936_posix.cpp)
 rebuild_seeds=0
 [[ -e $out/make_seeds ]] || rebuild_seeds=1
 for src in "${seed_sources[@]}"; do [[ $root/$src -nt $out/make_seeds ]] && rebuild_seeds=1; done

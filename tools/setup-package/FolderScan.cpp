@@ -1,10 +1,10 @@
 #include "tools/setup-package/FolderScan.h"
 
 #include <algorithm>
-#include <map>
 
 #include "base/AnsiText.h"
 #include "engine/package/PackageLayout.h"
+#include "engine/package/WindowsNames.h"
 #include "tools/setup-package/FileStamp.h"
 #include "tools/setup-package/HostText.h"
 #include "tools/setup-package/ToolErrors.h"
@@ -60,6 +60,25 @@ PackageInput ScanFile(const fs::directory_entry& entry, const fs::path& folder, 
     return input;
 }
 
+// Every name Windows could not hold as it is, and every pair Windows would
+// take for one file, all in one refusal, before anything is compressed.
+void RefuseWindowsNames(const std::vector<PackageInput>& files) {
+    std::string refusals;
+    for (const auto& file : files)
+        if (const std::string problem = WindowsNameProblem(file.name); !problem.empty())
+            refusals += "\n  " + DisplayCp936(file.name) + ": " + problem;
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.name);
+    for (const auto& clash : FindNameClashes(names)) {
+        const std::string first = DisplayCp936(files[clash.first].name);
+        const std::string second = DisplayCp936(files[clash.second].name);
+        refusals += "\n  " + first + " and " + second +
+                    (clash.fileAndFolder ? ": a file and a folder whose names Windows takes for one"
+                                         : ": names that differ only in letter case would be one file on Windows");
+    }
+    if (!refusals.empty()) throw CommandFailed("names Windows cannot hold:" + refusals);
+}
+
 }  // namespace
 
 std::vector<PackageInput> ScanFolder(const fs::path& folder) {
@@ -82,14 +101,7 @@ std::vector<PackageInput> ScanFolder(const fs::path& folder) {
 
     std::sort(files.begin(), files.end(),
               [](const PackageInput& a, const PackageInput& b) { return a.name < b.name; });
-    // Windows file names ignore letter case: two such entries would be one file.
-    std::map<std::string, const PackageInput*> seen;
-    for (const auto& file : files) {
-        const auto [it, fresh] = seen.emplace(AsciiUpper(file.name), &file);
-        if (!fresh)
-            throw CommandFailed(DisplayCp936(file.name) + " and " + DisplayCp936(it->second->name) +
-                                " differ only in letter case and would be one file on Windows");
-    }
+    RefuseWindowsNames(files);
     return files;
 }
 
