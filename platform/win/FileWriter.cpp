@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/TextCp936.h"
+#include "platform/win/LongPath.h"
 #include "platform/win/SystemError.h"
 
 namespace vx::win {
@@ -17,7 +18,7 @@ bool IsReadOnlyFile(const std::wstring& path) {
 }
 
 HANDLE CreateForWriting(const std::string& path) {
-    const std::wstring wide = Cp936ToWide(path);
+    const std::wstring wide = ExtendedPath936(path);
     // Most entries land where there is no file yet: one lookup of the name
     // then, not two (a name that is not there costs a folder scan under Wine).
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

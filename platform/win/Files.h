@@ -9,7 +9,9 @@ bool FileExists(const std::string& path);       // a folder of that name does no
 bool DirectoryExists(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 // An empty name is an error (false).
+// Paths of any length (extended form); levels are created one after another.
 bool ForceDirectories(const std::string& path);
+bool ForceDirectoriesWide(const std::wstring& path);
 // The folder part of a path including its trailing "\" ("" when it has none).
 std::string ExtractFilePath(const std::string& path);
 std::string ExtractFileName(const std::string& path);

@@ -3,16 +3,17 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/win/Files.h"
+#include "platform/win/LongPath.h"
 
 namespace vx::win {
 
 LogFile::LogFile(const std::wstring& path) {
-    std::error_code ignored;
-    const std::filesystem::path file(path);
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    file_ = UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    const std::wstring full = ExtendedPath(path);
+    const std::size_t folderEnd = full.rfind(L'\\');
+    if (folderEnd != std::wstring::npos) ForceDirectoriesWide(full.substr(0, folderEnd));
+    file_ = UniqueHandle(CreateFileW(full.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/TextCp936.h"
 #include "platform/win/Handles.h"
+#include "platform/win/LongPath.h"
 
 namespace vx::win {
 
@@ -36,14 +37,16 @@ ShellLinkFile::ShellLinkFile(const std::string& target, const std::string& worki
         delete interfaces_;
         throw std::runtime_error("Interface not supported");
     }
-    in.link->SetPath(Cp936ToWide(target).c_str());
+    // A target the link cannot hold (past its 260 characters) makes no link.
+    const std::wstring wideTarget = Cp936ToWide(target);
+    targetSet_ = wideTarget.size() < MAX_PATH && SUCCEEDED(in.link->SetPath(wideTarget.c_str()));
     in.link->SetWorkingDirectory(Cp936ToWide(workingDirectory).c_str());
 }
 
 ShellLinkFile::~ShellLinkFile() { delete interfaces_; }
 
 bool ShellLinkFile::Save(const std::string& linkPath) {
-    return SUCCEEDED(interfaces_->file->Save(Cp936ToWide(linkPath).c_str(), FALSE));
+    return targetSet_ && SUCCEEDED(interfaces_->file->Save(Cp936ToWide(linkPath).c_str(), FALSE));
 }
 
 std::optional<std::string> SpecialFolderPath(int csidl) {
@@ -64,6 +67,6 @@ unsigned WindowsMajorVersion() {
     return info.dwMajorVersion;
 }
 
-bool DeleteFileCp936(const std::string& path) { return DeleteFileW(Cp936ToWide(path).c_str()) != 0; }
+bool DeleteFileCp936(const std::string& path) { return DeleteFileW(ExtendedPath936(path).c_str()) != 0; }
 
 }  // namespace vx::win

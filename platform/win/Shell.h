@@ -25,12 +25,14 @@ public:
     ~ShellLinkFile();
     ShellLinkFile(const ShellLinkFile&) = delete;
     ShellLinkFile& operator=(const ShellLinkFile&) = delete;
-    // Writes the link file; false when it could not be saved.
+    // Writes the link file; false when it could not be saved, or when the
+    // target is one a link cannot hold (260 characters or more).
     bool Save(const std::string& linkPath);
 
 private:
     struct Interfaces;
     Interfaces* interfaces_;
+    bool targetSet_ = false;
 };
 
 // The path of a special folder (CSIDL_DESKTOPDIRECTORY, CSIDL_APPDATA ...),
