@@ -40,22 +40,27 @@ bool IsFolderSwitch(std::wstring_view rest) {
     return rest.size() >= 3 && IsSwitchMark(rest[0]) && StartsWithNoCase(rest.substr(1), L"D=");
 }
 
-// The folder of a /D= switch: the rest of the line without trailing blanks,
-// and without the quotes around it (around the folder or the whole switch).
-std::wstring FolderValue(std::wstring_view rest) {
-    bool quoted = false;
-    if (rest[0] == L'"') {
+// The folder of a /D= switch at the start of `rest`; `used` is set to the
+// characters it takes. A quoted folder ("/D=..." or /D="...") ends at its
+// closing quote, and what follows is read as further switches; an unquoted
+// one takes the rest of the line, blanks included, without trailing blanks.
+std::wstring FolderValue(std::wstring_view rest, std::size_t& used) {
+    std::size_t at = 0;
+    bool quoted = rest[0] == L'"';
+    at += quoted ? 4 : 3;  // past ["]/D=
+    if (!quoted && at < rest.size() && rest[at] == L'"') {
         quoted = true;
-        rest.remove_prefix(1);
+        ++at;
     }
-    rest.remove_prefix(3);  // "/D="
-    while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
-    if (!quoted && !rest.empty() && rest[0] == L'"') {
-        quoted = true;
-        rest.remove_prefix(1);
+    if (quoted) {
+        const std::size_t close = rest.find(L'"', at);
+        used = close == std::wstring_view::npos ? rest.size() : close + 1;
+        return std::wstring(rest.substr(at, (close == std::wstring_view::npos ? rest.size() : close) - at));
     }
-    if (quoted && !rest.empty() && rest.back() == L'"') rest.remove_suffix(1);
-    return std::wstring(rest);
+    used = rest.size();
+    std::wstring_view folder = rest.substr(at);
+    while (!folder.empty() && IsBlank(folder.back())) folder.remove_suffix(1);
+    return std::wstring(folder);
 }
 
 // One argument up to the next blank outside quotes; the quotes are dropped.
@@ -95,12 +100,18 @@ CommandLineResult ParseCommandLine(std::wstring_view line) {
     while ((at = SkipBlanks(line, at)) < line.size()) {
         const std::wstring_view rest = line.substr(at);
         if (IsFolderSwitch(rest)) {
-            std::wstring folder = FolderValue(rest);
+            std::size_t used = 0;
+            std::wstring folder = FolderValue(rest, used);
             if (folder.empty()) {
                 if (result.error.empty()) result.error = L"/D= needs a folder";
+            } else {
+                result.switches.folder = std::move(folder);
             }
-            else result.switches.folder = std::move(folder);
-            break;
+            at += used;
+            // Only blanks or further switches may follow a closing quote.
+            if (at < line.size() && !IsBlank(line[at]) && result.error.empty())
+                result.error = L"the /D= folder's closing quote must end the switch";
+            continue;
         }
         // The first fault is reported; the rest is still read so that /S and
         // /LOG= are known when the fault is told.

@@ -10,7 +10,7 @@ namespace vx {
 struct SetupSwitches {
     bool silent = false;                 // /S: no window, no box, no program started
     bool help = false;                   // /?: the box listing the switches
-    std::optional<std::wstring> folder;  // /D=<folder>: last on the line, may hold blanks
+    std::optional<std::wstring> folder;  // /D=<folder>: may hold blanks (then last on the line, or quoted)
     std::optional<std::wstring> logFile; // /LOG=<file>
 };
 
@@ -23,8 +23,9 @@ struct CommandLineResult {
 };
 
 // Parses the whole command line as the system passes it, program name first.
-// Other values may be quoted ("/LOG=C:\my logs\a.log" or /LOG="..."); /D=
-// takes the rest of the line, with or without quotes around the folder.
+// Other values may be quoted ("/LOG=C:\my logs\a.log" or /LOG="..."). A
+// quoted /D= folder ends at its closing quote and further switches may
+// follow; an unquoted one takes the rest of the line.
 CommandLineResult ParseCommandLine(std::wstring_view line);
 
 }  // namespace vx

@@ -25,12 +25,16 @@ public:
         failed_ = true;
         damaged_ = damaged_ || damagedPackage;
     }
+    // Refused before anything was written, for something the command line
+    // asked (a /LOG= file the install itself writes).
+    void Refused() { refused_ = true; }
     bool SomeEntryFailed() const { return entryFailed_; }
 
     // A run that never completed (never started, or cancelled) counts as
     // cancelled: the only ways out of the wizard without an install are the
     // user's.
     ExitCode Code() const {
+        if (refused_) return ExitCode::BadCommandLine;
         if (failed_) return damaged_ ? ExitCode::DamagedPackage : ExitCode::Failed;
         if (!completed_) return ExitCode::Cancelled;
         return entryFailed_ ? ExitCode::Failed : ExitCode::Installed;
@@ -41,6 +45,7 @@ private:
     bool completed_ = false;
     bool failed_ = false;
     bool damaged_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace vx

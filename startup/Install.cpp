@@ -44,6 +44,9 @@ bool Checked(void (*check)()) {
 
 int Finish(ExitCode code) {
     SetupLog.Exit(code);
+    // A log asked for but cut short (its disk ran full) fails the run, so
+    // that the administrator does not read a partial log as the whole story.
+    if (SetupLog.Broken() && code == ExitCode::Installed) code = ExitCode::Failed;
     return static_cast<int>(code);
 }
 
@@ -75,22 +78,23 @@ std::string HiddenInstallReason() {
 int Run() {
     const vx::CommandLineResult commandLine = vx::ParseCommandLine(GetCommandLineW());
     Switches = commandLine.switches;
-    if (Switches.help && commandLine.Good()) {
+    if (Switches.help && commandLine.Good() && !IsSilentInstall()) {
         Application().MessageBox(HelpText(), kAppTitle, MB_OK | MB_ICONINFORMATION);
         return static_cast<int>(ExitCode::Installed);
     }
 
     // The handle stays open until the process ends.
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, vx::Cp936ToWide(kMutexName).c_str());
-    const bool alreadyRunning = mutex && GetLastError() != 0;
-    // A second copy given the first one's log file cannot open it: it then
-    // tells only through its exit code.
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        // The /LOG= file may be the running copy's own log: it is not touched.
+        ReportMessage(nullptr, kAlreadyRunning, kSystemCaption, 0);
+        return static_cast<int>(ExitCode::AlreadyRunning);
+    }
+    // The log is opened only once the line is known to be good, or to say
+    // why it is not; a file that cannot be opened is then told by a box or
+    // the exit code.
     const bool logged = !Switches.logFile || OpenSetupLog(*Switches.logFile);
     SetupLog.Note("setup program started", Cp936OrQuestionMarks(GetCommandLineW()));
-    if (alreadyRunning) {
-        ReportMessage(nullptr, kAlreadyRunning, kSystemCaption, 0);
-        return Finish(ExitCode::AlreadyRunning);
-    }
     if (!commandLine.Good()) {
         const std::string error = Cp936OrQuestionMarks(commandLine.error);
         SetupLog.Note("bad command line", error);
@@ -101,6 +105,11 @@ int Run() {
     if (!logged) {
         ReportMessage(nullptr, kNoLogFile, kSystemCaption, MB_OK | MB_ICONSTOP);
         return Finish(ExitCode::BadCommandLine);
+    }
+    if (Switches.help) {
+        // /S /? shows nothing: the help is only noted in the log, if any.
+        SetupLog.Note("help asked (silent, not shown)");
+        return Finish(ExitCode::Installed);
     }
     if (Switches.folder) {
         CommandLineFolder = FolderFromCommandLine(*Switches.folder);

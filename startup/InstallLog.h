@@ -15,6 +15,8 @@ class LogOutput {
 public:
     virtual ~LogOutput() = default;
     virtual void Append(std::string_view utf8) = 0;
+    // True once a write failed (a full disk): the log is cut short.
+    virtual bool Broken() const { return false; }
 };
 
 class InstallLog {
@@ -25,6 +27,8 @@ public:
     // Until opened, the log writes nothing.
     void Open(std::unique_ptr<LogOutput> output, Clock clock);
     bool IsOpen() const { return output_ != nullptr; }
+    // The log could not be written to the end.
+    bool Broken() const { return output_ && output_->Broken(); }
 
     // Every text below is in code page 936, the program's own text.
     void Note(std::string_view what, std::string_view detail = {});

@@ -15,6 +15,7 @@ class LogFileOutput : public vx::LogOutput {
 public:
     explicit LogFileOutput(vx::win::LogFile file) : file_(std::move(file)) {}
     void Append(std::string_view utf8) override { file_.Append(utf8); }
+    bool Broken() const override { return file_.Broken(); }
 
 private:
     vx::win::LogFile file_;

@@ -3,6 +3,11 @@
 #include "engine/DiskFileSink.h"
 #include "engine/Extraction.h"
 #include "engine/InstallRun.h"
+#include "engine/InstallTargets.h"
+#include "engine/package/PackageReader.h"
+#include "engine/package/WindowsNames.h"
+#include "platform/TextCp936.h"
+#include "platform/win/LongPath.h"
 #include "platform/win/Application.h"
 #include "platform/win/FileSource.h"
 #include "base/PackageError.h"
@@ -17,6 +22,38 @@ using namespace vx::win;
 
 namespace {
 constexpr int kFinishPage = 3;
+
+// The /LOG= file is one the install would write: the run is refused before
+// anything is written (the log holds the file open; writing it would fail,
+// or overwrite the log).
+class LogFileInTheWay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::wstring Folded(std::wstring path) {
+    for (auto& unit : path) unit = static_cast<wchar_t>(vx::WindowsUpcase(static_cast<char16_t>(unit)));
+    return path;
+}
+
+// The /LOG= file's path below the install folder, or none when it lies
+// elsewhere (or has a name code page 936 cannot write, which no entry has).
+std::optional<std::string> LogFileBelow(const std::string& folder) {
+    if (!Switches.logFile) return std::nullopt;
+    const std::wstring log = ExtendedPath(*Switches.logFile);
+    std::wstring base = ExtendedPath936(folder);
+    while (!base.empty() && base.back() == L'\\') base.pop_back();
+    base += L'\\';
+    if (log.size() <= base.size() || Folded(log.substr(0, base.size())) != Folded(base)) return std::nullopt;
+    return vx::WideToCp936(log.substr(base.size()));
+}
+
+void RefuseLogFileInTheWay(vx::ByteSource& source, const std::string& folder) {
+    const auto relative = LogFileBelow(folder);
+    if (!relative) return;
+    if (vx::InstallWrites(vx::PackageReader(source).ReadManifest().entries, *relative))
+        throw LogFileInTheWay("the /LOG= file is a file the install writes: " + folder + "\\" + *relative);
+}
 }  // namespace
 
 void TMain_Frm::Timer1Timer() {
@@ -39,6 +76,10 @@ void TMain_Frm::RunInstall() {
         // A silent install ends like an unattended one; it starts no program
         // (see StartInstalledProgram).
         vx::RunInstallSteps(*this, installHost_, IsHiddenInstall());
+    } catch (const LogFileInTheWay& error) {
+        Outcome.Refused();
+        SetupLog.Note("install run refused", error.what());
+        throw;
     } catch (const std::exception& error) {
         Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
         SetupLog.Note("install run failed", error.what());
@@ -58,6 +99,7 @@ void TMain_Frm::ExtractPackage() {
     // Writers are locked out: the payload is read twice (verified, then
     // written) and must be the same bytes both times.
     FileSource source(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
+    RefuseLogFileInTheWay(source, installHost_.InstallFolder());
     vx::DiskFileSink disk;
     vx::LoggedFileSink files(disk, SetupLog);
     vx::ExtractPayload(source, installHost_, files);

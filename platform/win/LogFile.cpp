@@ -18,9 +18,11 @@ LogFile::LogFile(const std::wstring& path) {
 }
 
 void LogFile::Append(std::string_view utf8) {
-    if (!file_) return;
+    if (!file_ || broken_) return;
     DWORD written = 0;
-    WriteFile(file_.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    if (!WriteFile(file_.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) ||
+        written != utf8.size())
+        broken_ = true;
 }
 
 std::string LocalTimeText() {

@@ -36,6 +36,9 @@ TEST(CommandLine, SwitchesAndTheirValues) {
         {L"Setup.exe \"/LOG=C:\\my logs\\a.log\"", false, false, none, L"C:\\my logs\\a.log"},
         {L"Setup.exe\t/S\t/LOG=x.log", true, false, none, L"x.log"},
         {L"Setup.exe /D=安装 目录", false, false, L"安装 目录", none},
+        // A closing quote ends the folder: what follows is read.
+        {L"Setup.exe /S /D=\"C:\\My Games\" /LOG=C:\\a.log", true, false, L"C:\\My Games", L"C:\\a.log"},
+        {L"Setup.exe \"/D=C:\\My Games\"\t/S", true, false, L"C:\\My Games", none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
@@ -59,6 +62,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         L"Setup.exe /LOG=",
         L"Setup.exe /",
         L"Setup.exe /S /X /D=C:\\Games",
+        L"Setup.exe /D=\"C:\\Games\"x",
+        L"Setup.exe /D=\"C:\\Games\" /X",
     };
     for (const wchar_t* line : lines) EXPECT_FALSE(ParseCommandLine(line).Good()) << testing::PrintToString(line);
 }
