@@ -39,6 +39,13 @@ std::string ProgramsFolder() {
 
 std::string MainProgramPath(const InstallHost& host) { return host.InstallFolder() + kMainProgram; }
 
+// A target a link cannot hold (a long install folder) makes no link and no
+// group folder for it: the log says so.
+bool CanLink(const ShellLinkFile& link, const std::string& target) {
+    if (!link.HasTarget()) SetupLog.Note("link FAILED", "a link cannot hold the target " + target);
+    return link.HasTarget();
+}
+
 // Saves a link and says so in the install log.
 void SaveLink(ShellLinkFile& link, const std::string& file, const std::string& target) {
     if (link.Save(file)) SetupLog.LinkSaved(file, target);
@@ -68,6 +75,7 @@ void CreateDesktopShortcut(const InstallHost& host) {
 
 void CreateStartMenuShortcut(const InstallHost& host) {
     ShellLinkFile link = LinkTo(MainProgramPath(host));
+    if (!CanLink(link, MainProgramPath(host))) return;
     std::string group;
     GetProgramGroupFolder(group);
     if (!group.empty()) SaveLink(link, group + kStartLinkName, MainProgramPath(host));
@@ -76,6 +84,7 @@ void CreateStartMenuShortcut(const InstallHost& host) {
 void CreateUninstallShortcut(const InstallHost& host) {
     const std::string uninstaller = host.InstallFolder() + "\\uninstall.exe";
     ShellLinkFile link = LinkTo(uninstaller);
+    if (!CanLink(link, uninstaller)) return;
     std::string group;
     GetProgramGroupFolder(group);
     if (!group.empty()) SaveLink(link, group + kUninstallLinkName, uninstaller);

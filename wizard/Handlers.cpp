@@ -39,6 +39,11 @@ void TMain_Frm::VxWinButton1Click(TObject*) {
     Close();
 }
 
+void TMain_Frm::CloseRequested() {
+    if (!Visible()) return;
+    VxWinButton1Click(this);
+}
+
 void TMain_Frm::VxButton3Click(TObject*) {
     Cancelled = true;
     Close();

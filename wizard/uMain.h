@@ -52,6 +52,10 @@ public:
     void ApplyRoundedRegion();
     void Image1MouseMove(TObject* sender, TShiftState shift, int x, int y);
 
+    // A close asked by the window system is the close button's: it cancels
+    // the run. While the form is hidden nobody asked: it is refused.
+    void CloseRequested() override;
+
     // Handlers (named as bound, even where the name differs from the control).
     void VxWinButton9Click(TObject* sender);  // install, welcome page
     void VxWinButton7Click(TObject* sender);  // custom

@@ -67,7 +67,7 @@ void TForm::Close() {
 void TForm::WndProc(TMessage& message) {
     switch (message.Msg) {
         case WM_CLOSE:
-            Close();
+            CloseRequested();
             message.Result = 0;
             return;
         case CM_VISIBLECHANGED:

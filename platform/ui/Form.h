@@ -77,6 +77,9 @@ protected:
     // Dpi() has changed; `suggested` is where the system proposes the window
     // to go at the new scale. The base moves it there.
     virtual void DpiChanged(const RECT& suggested);
+    // The window system asks the form to close (WM_CLOSE: the system menu,
+    // Alt+F4, or another program). The base closes it.
+    virtual void CloseRequested() { Close(); }
 
 private:
     void RegisterLive(bool live);

@@ -28,6 +28,7 @@ public:
     // Writes the link file; false when it could not be saved, or when the
     // target is one a link cannot hold (260 characters or more).
     bool Save(const std::string& linkPath);
+    bool HasTarget() const { return targetSet_; }
 
 private:
     struct Interfaces;

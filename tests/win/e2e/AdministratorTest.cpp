@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                  L"decision | the installed copy is current: nothing to do"},
         ExitCase{"damaged_package", TruncatedSetup, L"/S " + kLogSwitch, 2, 0, L"package check failed | "},
         ExitCase{"corrupted_stream", CorruptedStream, L"-s " + kLogSwitch, 2, 0, L"install run failed | "},
-        ExitCase{"second_instance", SecondInstance, L"/S " + kLogSwitch, 4, 0,
-                 L"message (silent, not shown) | 系统提示 | VEvored安装包已经运行."},
+        // The /LOG= file may be the running copy's: see SecondCopyLeavesTheLogAlone.
+        ExitCase{"second_instance", SecondInstance, L"/S " + kLogSwitch, 4, 0, nullptr},
         ExitCase{"relative_folder", [] { ProductSetup('2'); }, L"/S " + kLogSwitch + L" /D=Games", 5, 0,
                  L"install folder refused | "},
         ExitCase{"missing_drive", [] { ProductSetup('2'); }, L"/S " + kLogSwitch + L" /D=Q:\\Games", 5, 0,
@@ -223,8 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"unknown_switch", [] { ProductSetup('2'); }, L"/S /X " + kLogSwitch, 5, 0,
                  L"bad command line | unknown switch: /X"},
         ExitCase{"unknown_switch_shown", [] { ProductSetup('2'); }, L"/VERYSILENT", 5, 1, nullptr},
-        ExitCase{"help", [] { ProductSetup('2'); }, L"/?", 0, 1, nullptr}),
+        ExitCase{"help", [] { ProductSetup('2'); }, L"/?", 0, 1, nullptr},
+        ExitCase{"silent_help", [] { ProductSetup('2'); }, L"/S /? " + kLogSwitch, 0, 0,
+                 L"help asked (silent, not shown)"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Administrator, SecondCopyLeavesTheLogAlone) {
+    SecondInstance();
+    fs::create_directories(kLog.parent_path());
+    WriteBytes(kLog, "the first copy's log");
+    RunOptions options;
+    options.arguments = L"/S " + kLogSwitch;
+    const RunResult run = RunSetup(kSetup, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 4u);
+    EXPECT_EQ(ReadBytes(kLog), "the first copy's log");
+}
 
 TEST(Administrator, CancelledWizardWritesItsLogAndEndsWith3) {
     ProductSetup('1');

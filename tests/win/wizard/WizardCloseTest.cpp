@@ -52,6 +52,9 @@ struct StopCase {
     const wchar_t* note;  // the note the click is given at
     std::size_t written;  // entries on disk afterwards, from the first
     Place button;
+    // Instead of the click: WM_CLOSE posted to the form, as another program
+    // (or the task bar's Close) sends it. It must cancel as the button does.
+    bool closeMessage = false;
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
@@ -68,7 +71,8 @@ TEST_P(StopDuringExtraction, EndsTheProgramAndKeepsOnlyTheFilesWrittenBefore) {
     options.onDebugNote = [&](const std::wstring& note, HWND window) {
         notes.push_back(note);
         if (clicked || !StartsWith(note, stop.note) || !window) return;
-        QueueClick(window, stop.button);
+        if (stop.closeMessage) PostMessageW(window, WM_CLOSE, 0, 0);
+        else QueueClick(window, stop.button);
         clicked = true;
     };
     const RunResult run = RunWizard(
@@ -98,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(WizardStop, StopDuringExtraction,
                          testing::Values(StopCase{"CancelWhileInflating", L"inflate", 0, kMainButton},
                                          StopCase{"CloseWhileInflating", L"inflate", 0, kCloseButton},
                                          StopCase{"CancelBetweenFiles", L"entry 3 ", 2, kMainButton},
-                                         StopCase{"CloseBetweenFiles", L"entry 3 ", 2, kCloseButton}),
+                                         StopCase{"CloseBetweenFiles", L"entry 3 ", 2, kCloseButton},
+                                         StopCase{"CloseMessageWhileInflating", L"inflate", 0, kCloseButton, true},
+                                         StopCase{"CloseMessageBetweenFiles", L"entry 3 ", 2, kCloseButton, true}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 class CloseFrom : public testing::TestWithParam<Page> {};
