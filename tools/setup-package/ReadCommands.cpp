@@ -87,11 +87,15 @@ void CheckTarget(const fs::path& folder, bool force) {
         throw CommandFailed(Display(folder) + ": the folder is not empty; use --force to write into it");
 }
 
-// Writes one entry as its bytes come out of the stream.
-void WriteEntry(const fs::path& path, const ManifestEntry& entry, PayloadStream& stream) {
+// Writes one entry as its bytes come out of the stream. The path joins
+// `written` once the file is opened for writing: a file that could not be
+// opened (a read-only one of the user's) is never the clean-up's to remove.
+void WriteEntry(const fs::path& path, const ManifestEntry& entry, PayloadStream& stream,
+                std::vector<fs::path>& written) {
     fs::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) throw CommandFailed(Display(path) + ": cannot write");
+    written.push_back(path);
     stream.Take(entry.size, [&](const std::uint8_t* data, std::size_t length) {
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
     });
@@ -161,8 +165,7 @@ void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, s
             PayloadStream stream(source, contents.location);
             ProgressLine line(progress, "extract", EntrySizes(contents));
             for (const auto& entry : contents.entries) {
-                written.push_back(EntryPath(folder, entry.name));
-                WriteEntry(written.back(), entry, stream);
+                WriteEntry(EntryPath(folder, entry.name), entry, stream, written);
                 line.Update(entry.offset + entry.size);
             }
             stream.Finish();

@@ -82,6 +82,19 @@ TEST_F(ReadCommands, ExtractNeedsForceForANonEmptyFolder) {
     EXPECT_EQ(ReadBytes(target / "keep.txt"), "mine");
 }
 
+// The clean-up after a failed extract removes only what the tool wrote: the
+// user's own entry of that name (here a folder, which cannot be opened for
+// writing even by root) stays.
+TEST_F(ReadCommands, FailedForcedExtractKeepsWhatItCouldNotWrite) {
+    const fs::path target = root_ / "extracted";
+    fs::create_directories(target / "sub" / "empty.dat");
+    const auto result = Run({"extract", Out(), target, "--force"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("empty.dat"), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::is_directory(target / "sub" / "empty.dat"));
+    EXPECT_FALSE(fs::exists(target / "VazErevor.exe")) << "what it wrote is removed";
+}
+
 TEST_F(ReadCommands, ReadingAFileWithoutAPackageFails) {
     for (const char* command : {"list", "verify"}) {
         const auto result = Run({command, stub_});
