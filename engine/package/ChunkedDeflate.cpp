@@ -1,5 +1,7 @@
 #include "engine/package/ChunkedDeflate.h"
 
+#include <system_error>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -76,7 +78,17 @@ ChunkedDeflater::ChunkedDeflater(std::ostream& out, const CompressionSettings& s
     filling_.reserve(kDeflateChunk);
     WriteBigEndian(out_, ZlibHeader(level_), 2);
     written_ = 2;
-    for (unsigned i = 0; i < std::max(1u, settings.jobs); ++i) threads_.emplace_back([this] { Work(); });
+    // A system that will not start more threads (a process limit) gets the
+    // work done by those that started; none at all is an error, never an
+    // abort with threads left running.
+    for (unsigned i = 0; i < std::max(1u, settings.jobs); ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error& error) {
+            if (!threads_.empty()) break;
+            throw std::runtime_error(std::string("cannot start a compression thread: ") + error.what());
+        }
+    }
 }
 
 ChunkedDeflater::~ChunkedDeflater() {
