@@ -92,7 +92,7 @@ TEST(PlayerWindows, AUserFolderOutsideCodePage936GetsEveryLink) {
     const auto events = LogEvents();
     EXPECT_TRUE(HasEventStarting(events, L"setup program started | \"" + setup.wstring() + L"\""))
         << "the command line in UTF-8:\n" << Joined(events);
-    for (const fs::path link : {user / L"Desktop\\VEvored.lnk", group / L"启动VEvored.lnk"})
+    for (const fs::path& link : {user / L"Desktop\\VEvored.lnk", group / L"启动VEvored.lnk"})
         EXPECT_TRUE(HasEventStarting(events, L"link | " + link.wstring() + L" | -> ")) << Joined(events);
     EXPECT_FALSE(HasEventStarting(events, L"link FAILED")) << Joined(events);
 }
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 // reason, and the run ends as it would have.
 TEST(PlayerWindows, AProgramThatCannotBeStartedIsLoggedAsAFailure) {
     auto files = ProductFiles();
-    files.erase(std::remove_if(files.begin(), files.end(), [](const PackageInput& f) { return f.name == "VazErevor.exe"; }),
+    files.erase(std::remove_if(files.begin(), files.end(), [](const vx::PackageInput& f) { return f.name == "VazErevor.exe"; }),
                 files.end());
     MakeSetup(kSetup, files, {'2', "t01:9"});
     RunOptions options;
