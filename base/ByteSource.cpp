@@ -1,6 +1,8 @@
 #include "base/ByteSource.h"
 
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "base/PackageError.h"
 
@@ -24,7 +26,10 @@ StdioByteSource::StdioByteSource(const std::filesystem::path& path) {
 #else
     file_ = std::fopen(path.c_str(), "rb");
 #endif
-    if (!file_) throw PackageError(PackageFault::Unreadable, "cannot open " + path.string());
+    // With the system's reason: a missing file and a locked one want different help.
+    if (!file_)
+        throw PackageError(PackageFault::Unreadable,
+                           "cannot open " + path.string() + ": " + std::error_code(errno, std::generic_category()).message());
     if (std::fseek(file_, 0, SEEK_END) != 0) {
         std::fclose(file_);
         throw PackageError(PackageFault::Unreadable, "cannot read " + path.string());

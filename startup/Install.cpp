@@ -2,10 +2,13 @@
 // tags, installed copy, then the wizard (shown) or a hidden install.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/PackageError.h"
 #include "platform/TextCp936.h"
 #include "platform/win/Application.h"
 #include "platform/win/Files.h"
+#include "platform/win/FolderTree.h"
 #include "startup/ErrorText.h"
 #include "startup/HelpText.h"
 #include "startup/RunReport.h"
@@ -23,6 +26,8 @@ constexpr char kAlreadyRunning[] = "VEvored安装包已经运行.";
 constexpr char kBadFolder[] = "安装路径错误，请选择！";
 constexpr char kNoticeCaption[] = "提示信息";
 constexpr char kNoLogFile[] = "无法创建安装日志文件。";
+constexpr char kFolderCharacter[] = "路径中有无法使用的字符。";
+constexpr char kFolderEnding[] = "文件夹名称不能以空格或句点结尾。";
 
 // Only the system folder is searched for DLLs: a DLL planted beside the setup
 // program (a Downloads folder) is never loaded.
@@ -56,16 +61,45 @@ std::string Cp936OrQuestionMarks(const std::wstring& text) {
     return out;
 }
 
-// The /D= folder after the path rules; none when they refuse it.
-std::optional<std::string> FolderFromCommandLine(const std::wstring& typed) {
-    const auto cp936 = vx::WideToCp936(typed);
-    if (!cp936) return std::nullopt;
-    return vx::InstallFolderFor(*cp936);
+// The /D= folder after the path rules, or why it cannot be used: the log's
+// reason in UTF-8 and a line for the message box.
+struct FolderChoice {
+    std::optional<std::string> folder;  // code page 936
+    std::string whyNot;                 // UTF-8
+    std::string boxLine;                // code page 936
+};
+
+FolderChoice FolderFromCommandLine(std::wstring typed) {
+    // Windows takes "/" between folders as well as "\".
+    std::replace(typed.begin(), typed.end(), L'/', L'\\');
+    const std::string shown = "\"" + vx::WideToUtf8(typed) + "\"";
+    // The product's programs keep their folder in code page 936 texts: a
+    // folder they cannot name would install a product that cannot start.
+    for (const wchar_t c : typed)
+        if (!vx::WideToCp936(std::wstring(1, c)))
+            return {std::nullopt,
+                    "the folder name " + shown + " cannot be used: \"" + vx::WideToUtf8(std::wstring(1, c)) +
+                        "\" is not in code page 936 (Simplified Chinese), the text the product's programs use for"
+                        " their folder",
+                    kFolderCharacter};
+    // Windows drops a blank or a dot at the end of a folder name: the folder
+    // made would not be the one named.
+    for (std::size_t end = typed.find(L'\\'); ; end = typed.find(L'\\', end + 1)) {
+        const std::size_t at = end == std::wstring::npos ? typed.size() : end;
+        if (at > 0 && (typed[at - 1] == L' ' || typed[at - 1] == L'.') && !(at >= 2 && typed[at - 2] == L'.' && typed[at - 1] == L'.'))
+            return {std::nullopt, "the folder name " + shown + " cannot be used: a folder name ends in a blank or a dot,"
+                                  " which Windows drops", kFolderEnding};
+        if (end == std::wstring::npos) break;
+    }
+    auto folder = vx::InstallFolderFor(*vx::WideToCp936(typed));
+    if (!folder) return {std::nullopt, "not an absolute folder: " + shown, {}};
+    return {std::move(folder), {}, {}};
 }
 
-ExitCode RefuseFolder(const std::string& why) {
-    SetupLog.Note("install folder refused", why);
-    ReportMessage(nullptr, kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
+ExitCode RefuseFolder(const std::string& whyUtf8, const std::string& boxLine = {}) {
+    SetupLog.NoteUtf8("install folder refused", whyUtf8);
+    ReportMessage(nullptr, boxLine.empty() ? std::string(kBadFolder) : std::string(kBadFolder) + "\r\n" + boxLine,
+                  kNoticeCaption, MB_OK | MB_ICONWARNING);
     return ExitCode::BadCommandLine;
 }
 
@@ -94,10 +128,10 @@ int Run() {
     // why it is not; a file that cannot be opened is then told by a box or
     // the exit code.
     const bool logged = !Switches.logFile || OpenSetupLog(*Switches.logFile);
-    SetupLog.Note("setup program started", Cp936OrQuestionMarks(GetCommandLineW()));
+    SetupLog.NoteUtf8("setup program started", vx::WideToUtf8(GetCommandLineW()));
     if (!commandLine.Good()) {
         const std::string error = Cp936OrQuestionMarks(commandLine.error);
-        SetupLog.Note("bad command line", error);
+        SetupLog.NoteUtf8("bad command line", vx::WideToUtf8(commandLine.error));
         if (!IsSilentInstall())
             Application().MessageBox(error + "\r\n\r\n" + HelpText(), kAppTitle, MB_OK | MB_ICONWARNING);
         return Finish(ExitCode::BadCommandLine);
@@ -112,9 +146,9 @@ int Run() {
         return Finish(ExitCode::Installed);
     }
     if (Switches.folder) {
-        CommandLineFolder = FolderFromCommandLine(*Switches.folder);
-        if (!CommandLineFolder)
-            return Finish(RefuseFolder("not an absolute folder: " + Cp936OrQuestionMarks(*Switches.folder)));
+        const FolderChoice choice = FolderFromCommandLine(*Switches.folder);
+        CommandLineFolder = choice.folder;
+        if (!CommandLineFolder) return Finish(RefuseFolder(choice.whyNot, choice.boxLine));
     }
 
     Application().Initialize();
@@ -133,8 +167,9 @@ int Run() {
     if (IsHiddenInstall()) {
         SetupLog.Note("decision", HiddenInstallReason());
         // A hidden install cannot ask again: the folder must be usable now.
-        if (CommandLineFolder && !ForceDirectories(*CommandLineFolder))
-            return Finish(RefuseFolder("cannot create " + *CommandLineFolder));
+        // A folder that cannot be made leaves none of its parents behind.
+        if (CommandLineFolder && !CreateFolderTree(vx::Cp936ToWide(*CommandLineFolder)))
+            return Finish(RefuseFolder("cannot create " + vx::Cp936ToUtf8(*CommandLineFolder)));
     } else {
         SetupLog.Note("decision", "wizard shown");
     }

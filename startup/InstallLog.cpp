@@ -36,9 +36,15 @@ void InstallLog::Open(std::unique_ptr<LogOutput> output, Clock clock) {
     if (output_) output_->Append(kUtf8Mark);
 }
 
-void InstallLog::Line(std::string_view cp936Text) {
+void InstallLog::Line(std::string_view cp936Text) { LineUtf8(Cp936ToUtf8(OneLine(cp936Text))); }
+
+void InstallLog::LineUtf8(std::string_view utf8Text) {
     if (!output_) return;
-    output_->Append(clock_() + std::string(kSeparator) + Cp936ToUtf8(OneLine(cp936Text)) + "\r\n");
+    output_->Append(clock_() + std::string(kSeparator) + OneLine(utf8Text) + "\r\n");
+}
+
+void InstallLog::NoteUtf8(std::string_view what, std::string_view utf8Detail) {
+    LineUtf8(Cp936ToUtf8(what) + std::string(kSeparator) + std::string(utf8Detail));
 }
 
 void InstallLog::Note(std::string_view what, std::string_view detail) {
@@ -59,6 +65,10 @@ void InstallLog::RegistryValue(std::string_view key, std::string_view name, std:
 
 void InstallLog::ProgramStarted(std::string_view file, std::string_view parameters) {
     Line(Join({"program started", file, std::string("parameters: ") + std::string(parameters)}));
+}
+
+void InstallLog::ProgramFailed(std::string_view file, std::string_view parameters, std::string_view systemError) {
+    Line(Join({"program start FAILED", file, std::string("parameters: ") + std::string(parameters), systemError}));
 }
 
 void InstallLog::Message(std::string_view caption, std::string_view text, bool shown) {

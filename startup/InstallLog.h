@@ -38,12 +38,18 @@ public:
     void LinkSaved(std::string_view link, std::string_view target);
     void RegistryValue(std::string_view key, std::string_view name, std::string_view value);
     void ProgramStarted(std::string_view file, std::string_view parameters);
+    void ProgramFailed(std::string_view file, std::string_view parameters, std::string_view systemError);
+    // `what` in code page 936, `utf8Detail` in UTF-8: texts of the system
+    // (the command line, a user's folders) that code page 936 cannot always
+    // write go into the log unchanged.
+    void NoteUtf8(std::string_view what, std::string_view utf8Detail);
     // A message the run had for a person: shown as a box, or only logged.
     void Message(std::string_view caption, std::string_view text, bool shown);
     void Exit(ExitCode code);
 
 private:
     void Line(std::string_view cp936Text);
+    void LineUtf8(std::string_view utf8Text);
 
     std::unique_ptr<LogOutput> output_;
     Clock clock_;

@@ -21,8 +21,8 @@ void KillProcessesNamed(const std::string& exeName) {
     }
 }
 
-void StartProgram(HWND owner, const std::string& file, const std::string& parameters) {
-    ShellExecuteCp936(owner, "Open", file, parameters, ExtractFilePath(file), SW_SHOWNORMAL);
+DWORD StartProgram(HWND owner, const std::string& file, const std::string& parameters) {
+    return ShellExecuteCp936(owner, "Open", file, parameters, ExtractFilePath(file), SW_SHOWNORMAL);
 }
 
 }  // namespace vx

@@ -22,6 +22,13 @@ void Write(TRegistry& registry, const char* key, const std::string& name, const 
     registry.WriteString(name, value);
     SetupLog.RegistryValue(std::string("HKLM") + key, name, value);
 }
+
+// Opens (or creates) a key; a key that cannot be opened is in the log too.
+bool Opened(TRegistry& registry, const char* key) {
+    if (registry.OpenKey(key, true)) return true;
+    SetupLog.Note("registry FAILED", std::string("cannot open HKLM") + key);
+    return false;
+}
 }  // namespace
 
 void WriteRegistryEntries(const InstallHost& host) {
@@ -32,7 +39,7 @@ void WriteRegistryEntries(const InstallHost& host) {
         const std::string mainProgram = folder + kMainProgram;
         const std::string version = GetFileVersionText(mainProgram);
 
-        if (registry.OpenKey(kUninstallKey, true)) {
+        if (Opened(registry, kUninstallKey)) {
             Write(registry, kUninstallKey, "DisplayName", kProductName + version);
             Write(registry, kUninstallKey, "UninstallString", Quoted(uninstaller));
             Write(registry, kUninstallKey, "DisplayIcon", mainProgram);
@@ -40,11 +47,11 @@ void WriteRegistryEntries(const InstallHost& host) {
             Write(registry, kUninstallKey, "DisplayVersion", version);
             registry.CloseKey();
         }
-        if (host.Chosen(InstallChoice::AutoStart) && registry.OpenKey(kRunKey, true)) {
+        if (host.Chosen(InstallChoice::AutoStart) && Opened(registry, kRunKey)) {
             Write(registry, kRunKey, "ZORozizir", Quoted(mainProgram));
             registry.CloseKey();
         }
-        if (registry.OpenKey(kProductKey, true)) {
+        if (Opened(registry, kProductKey)) {
             Write(registry, kProductKey, "path", folder);
             Write(registry, kProductKey, "version", version);
             registry.CloseKey();

@@ -11,8 +11,9 @@ namespace vx {
 
 // Asks every process with this image name (except this one) to end.
 void KillProcessesNamed(const std::string& exeName);
-// Starts a program through the shell; the result is not checked.
-void StartProgram(HWND owner, const std::string& file, const std::string& parameters);
+// Starts a program through the shell: 0, or the system's error code when it
+// could not be started.
+DWORD StartProgram(HWND owner, const std::string& file, const std::string& parameters);
 
 void UnpinTaskbarShortcut();
 void CreateStartMenuShortcut(const InstallHost& host);

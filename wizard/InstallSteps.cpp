@@ -10,6 +10,7 @@
 #include "platform/win/LongPath.h"
 #include "platform/win/Application.h"
 #include "platform/win/FileSource.h"
+#include "platform/win/SystemError.h"
 #include "base/PackageError.h"
 #include "startup/ErrorText.h"
 #include "startup/LoggedFileSink.h"
@@ -119,8 +120,11 @@ void TMain_Frm::ShowFinishPage() { PageControl1->SetActivePageIndex(kFinishPage)
 
 void TMain_Frm::StartInstalledProgram(const std::string& file, const std::string& parameters) {
     if (IsSilentInstall()) return SetupLog.Note("no program started", "silent install");
-    vx::StartProgram(Handle(), file, parameters);
-    SetupLog.ProgramStarted(file, parameters);
+    // A start that fails is logged; the run goes on as it would have.
+    if (const DWORD error = vx::StartProgram(Handle(), file, parameters))
+        SetupLog.ProgramFailed(file, parameters, vx::win::SystemErrorText(error));
+    else
+        SetupLog.ProgramStarted(file, parameters);
 }
 
 std::string TMain_Frm::MainProgramPath() const { return SetupPath_edt->Text() + kMainProgram; }

@@ -1,7 +1,9 @@
 #include "engine/package/PackageWriter.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #include "base/AnsiText.h"
 #include "engine/package/Manifest.h"
@@ -43,8 +45,11 @@ void DeflateContent(ChunkedDeflater& deflater, const PackageInput& file) {
         return;
     }
     const auto& path = std::get<std::filesystem::path>(file.content);
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string() + ": " +
+                                 std::error_code(errno, std::generic_category()).message());
     std::vector<char> buffer(kDeflateChunk);
     std::uint64_t total = 0;
     while (in) {

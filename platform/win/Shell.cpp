@@ -9,14 +9,32 @@
 
 namespace vx::win {
 
-void ShellExecuteCp936(HWND owner, const std::string& verb, const std::string& file,
-                       const std::optional<std::string>& parameters, const std::optional<std::string>& directory,
+DWORD ShellExecuteWide(HWND owner, const std::wstring& verb, const std::wstring& file,
+                       const std::optional<std::wstring>& parameters, const std::optional<std::wstring>& directory,
                        int showCommand) {
-    const std::wstring wideVerb = Cp936ToWide(verb), wideFile = Cp936ToWide(file);
-    const std::wstring wideParameters = parameters ? Cp936ToWide(*parameters) : L"";
-    const std::wstring wideDirectory = directory ? Cp936ToWide(*directory) : L"";
-    ShellExecuteW(owner, wideVerb.c_str(), wideFile.c_str(), parameters ? wideParameters.c_str() : nullptr,
-                  directory ? wideDirectory.c_str() : nullptr, showCommand);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // No error box from the shell; the request is finished before the call
+    // returns, so the setup may end right after it.
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.hwnd = owner;
+    info.lpVerb = verb.c_str();
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters ? parameters->c_str() : nullptr;
+    info.lpDirectory = directory ? directory->c_str() : nullptr;
+    info.nShow = showCommand;
+    if (ShellExecuteExW(&info)) return 0;
+    const DWORD error = GetLastError();
+    return error != 0 ? error : ERROR_FILE_NOT_FOUND;
+}
+
+DWORD ShellExecuteCp936(HWND owner, const std::string& verb, const std::string& file,
+                        const std::optional<std::string>& parameters, const std::optional<std::string>& directory,
+                        int showCommand) {
+    return ShellExecuteWide(owner, Cp936ToWide(verb), Cp936ToWide(file),
+                            parameters ? std::optional<std::wstring>(Cp936ToWide(*parameters)) : std::nullopt,
+                            directory ? std::optional<std::wstring>(Cp936ToWide(*directory)) : std::nullopt,
+                            showCommand);
 }
 
 void OutputDebugCp936(const std::string& text) { OutputDebugStringW(Cp936ToWide(text).c_str()); }
@@ -45,16 +63,34 @@ ShellLinkFile::ShellLinkFile(const std::string& target, const std::string& worki
 
 ShellLinkFile::~ShellLinkFile() { delete interfaces_; }
 
-bool ShellLinkFile::Save(const std::string& linkPath) {
-    return targetSet_ && SUCCEEDED(interfaces_->file->Save(Cp936ToWide(linkPath).c_str(), FALSE));
+bool ShellLinkFile::Save(const std::string& linkPath) { return Save(Cp936ToWide(linkPath)); }
+
+bool ShellLinkFile::Save(const std::wstring& linkPath) {
+    return targetSet_ && SUCCEEDED(interfaces_->file->Save(linkPath.c_str(), FALSE));
 }
 
-std::optional<std::string> SpecialFolderPath(int csidl) {
+std::optional<std::wstring> SpecialFolderPathWide(int csidl) {
     CoTaskMem<ITEMIDLIST> items;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, items.put())) || !items.get()) return std::nullopt;
     wchar_t path[MAX_PATH] = {};
     if (!SHGetPathFromIDListW(items.get(), path) || path[0] == L'\0') return std::nullopt;
-    return WideToCp936(path);
+    return std::wstring(path);
+}
+
+std::optional<std::string> SpecialFolderPath(int csidl) {
+    const auto path = SpecialFolderPathWide(csidl);
+    if (!path) return std::nullopt;
+    return WideToCp936(*path);
+}
+
+std::optional<std::wstring> ShellFolderValue(const wchar_t* name) {
+    wchar_t value[MAX_PATH * 2] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name,
+                     RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS ||
+        value[0] == L'\0')
+        return std::nullopt;
+    return std::wstring(value);
 }
 
 unsigned WindowsMajorVersion() {
@@ -67,6 +103,8 @@ unsigned WindowsMajorVersion() {
     return info.dwMajorVersion;
 }
 
-bool DeleteFileCp936(const std::string& path) { return DeleteFileW(ExtendedPath936(path).c_str()) != 0; }
+bool DeleteFileCp936(const std::string& path) { return DeleteFileWide(Cp936ToWide(path)); }
+
+bool DeleteFileWide(const std::wstring& path) { return DeleteFileW(ExtendedPath(path).c_str()) != 0; }
 
 }  // namespace vx::win

@@ -10,8 +10,13 @@
 
 namespace vx::win {
 
-void ShellExecuteCp936(HWND owner, const std::string& verb, const std::string& file,
-                       const std::optional<std::string>& parameters, const std::optional<std::string>& directory,
+// 0 when the shell carried out the request, else the system's error code.
+// The shell shows no error box of its own (the caller logs the failure).
+DWORD ShellExecuteCp936(HWND owner, const std::string& verb, const std::string& file,
+                        const std::optional<std::string>& parameters, const std::optional<std::string>& directory,
+                        int showCommand);
+DWORD ShellExecuteWide(HWND owner, const std::wstring& verb, const std::wstring& file,
+                       const std::optional<std::wstring>& parameters, const std::optional<std::wstring>& directory,
                        int showCommand);
 
 // Text for the debugger output.
@@ -29,6 +34,7 @@ public:
     // target is one a link cannot hold (260 characters or more).
     bool Save(const std::string& linkPath);
     bool HasTarget() const { return targetSet_; }
+    bool Save(const std::wstring& linkPath);
 
 private:
     struct Interfaces;
@@ -40,9 +46,18 @@ private:
 // without a trailing "\"; none when the look-up fails.
 std::optional<std::string> SpecialFolderPath(int csidl);
 
+// The same, wide: the folders of a user named "Björn Søren" are not in code
+// page 936, and their links must still be made.
+std::optional<std::wstring> SpecialFolderPathWide(int csidl);
+
+// A value of HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell
+// Folders ("Programs" ...); none when it is missing or empty.
+std::optional<std::wstring> ShellFolderValue(const wchar_t* name);
+
 // The major version Windows reports to this program.
 unsigned WindowsMajorVersion();
 
 bool DeleteFileCp936(const std::string& path);
+bool DeleteFileWide(const std::wstring& path);
 
 }  // namespace vx::win

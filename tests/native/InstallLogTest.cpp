@@ -45,3 +45,16 @@ TEST(InstallLog, OneUtf8LinePerEventWithTheTime) {
               "2026-12-16 18:10:01.234 | message (silent, not shown) | 系统提示 | line one line two\r\n"
               "2026-12-16 18:10:01.234 | exit code | 5 | bad command line or refused folder\r\n");
 }
+
+// Texts of the system that code page 936 cannot write (a command line, a
+// user's folder) go in as UTF-8, unchanged; a failed start says why.
+TEST(InstallLog, SystemTextsStayWholeAndFailedStartsSayWhy) {
+    std::string bytes;
+    InstallLog log = OpenLog(bytes);
+    log.NoteUtf8("setup program started", "\"C:\\Users\\Bj\xC3\xB6rn S\xC3\xB8ren\\Setup.exe\" /S\r\n");
+    log.ProgramFailed("C:\\g\\VazErevor.exe", "start", "\xD5\xD2\xB2\xBB\xB5\xBD (error 2)");
+    EXPECT_EQ(bytes,
+              "\xEF\xBB\xBF"
+              "2026-12-16 18:10:01.234 | setup program started | \"C:\\Users\\Bj\xC3\xB6rn S\xC3\xB8ren\\Setup.exe\" /S \r\n"
+              "2026-12-16 18:10:01.234 | program start FAILED | C:\\g\\VazErevor.exe | parameters: start | 找不到 (error 2)\r\n");
+}

@@ -35,4 +35,35 @@ inline void NameTable(std::string& file, PeKind kind, std::uint64_t offset, std:
     PutLe32(file, SecurityDirectoryAt(kind) + 4, size);
 }
 
+inline void PutLe16(std::string& bytes, std::size_t at, unsigned value) {
+    bytes[at] = static_cast<char>(value);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+// Offsets of a PeImage(PeKind::Pe32Plus) that a stub check reads.
+inline constexpr std::size_t kMachineAt = kPeAt + 4;
+inline constexpr std::size_t kSubsystemAt = kPeAt + 24 + 68;
+inline constexpr std::size_t kSectionTableAt = kPeAt + 24 + 240;
+inline constexpr std::size_t kResourcesAt = 0x200;
+
+// What the bare setup program looks like to the builder's stub check: an
+// x86-64 GUI program whose resource section holds its version text "VEvored
+// Setup" in UTF-16. Headers and one section only; it never runs.
+inline std::string SetupStubImage() {
+    std::string image = PeImage(PeKind::Pe32Plus, 2 * kResourcesAt);
+    PutLe16(image, kMachineAt, 0x8664);
+    PutLe16(image, kPeAt + 6, 1);       // one section
+    PutLe16(image, kPeAt + 20, 240);    // size of the PE32+ optional header
+    PutLe16(image, kPeAt + 22, 0x0022); // executable image, large addresses
+    PutLe16(image, kSubsystemAt, 2);    // GUI
+    image.replace(kSectionTableAt, 40, std::string(40, '\0'));
+    image.replace(kSectionTableAt, 6, std::string(".rsrc\0", 6));
+    PutLe32(image, kSectionTableAt + 16, kResourcesAt);  // size of the raw data
+    PutLe32(image, kSectionTableAt + 20, kResourcesAt);  // where it starts
+    std::string text;
+    for (const char c : std::string("VEvored Setup")) text += std::string{c, '\0'};
+    image.replace(kResourcesAt + 0x10, text.size(), text);
+    return image;
+}
+
 }  // namespace vx::test

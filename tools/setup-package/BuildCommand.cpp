@@ -1,13 +1,22 @@
 #include "tools/setup-package/Commands.h"
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "base/AnsiText.h"
 #include "base/PackageError.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PackageWriter.h"
 #include "tools/setup-package/FolderScan.h"
+#include "tools/setup-package/Interrupt.h"
 #include "tools/setup-package/ProgressLine.h"
+#include "tools/setup-package/StubCheck.h"
 #include "tools/setup-package/TempOutput.h"
 #include "tools/setup-package/ToolErrors.h"
+#include "tools/setup-package/VisibleText.h"
 
 namespace vx::tool {
 
@@ -15,15 +24,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr char kMainProgram[] = "VazErevor.exe";
+// The tags the setup program reads (startup/PackageTags.cpp); it ignores
+// every other item, so a build with one would install without it.
+constexpr const char* kTagKeys[] = {"t01:", "t02:", "t03:"};
+
+std::string SystemReason() { return std::error_code(errno, std::generic_category()).message(); }
+
 std::string TagBlock(const std::vector<HostString>& tags) {
     std::vector<std::string> converted;
     for (const auto& tag : tags) {
-        const std::string shown = Display(fs::path(tag));
+        const std::string shown = VisibleText(Display(fs::path(tag)));
         if (tag.empty()) throw CommandFailed("empty --tag");
         if (tag.find_first_of(Widen("|'\"\r\n")) != HostString::npos)
             throw CommandFailed("--tag " + shown + ": contains a quote, \"|\" or a line break, which the tag block cannot carry");
         auto cp936 = HostToCp936(tag);
         if (!cp936) throw CommandFailed("--tag " + shown + ": cannot be written in code page 936");
+        const std::string key = cp936->substr(0, 4);
+        bool known = false;
+        for (const char* k : kTagKeys) known = known || key == k;
+        if (!known)
+            throw CommandFailed("--tag " + shown +
+                                ": the setup reads only t01: (area), t02: (address) and t03: (game), in small"
+                                " letters and with a colon; it would ignore this tag");
+        for (const auto& earlier : converted)
+            if (earlier.compare(0, 4, key) == 0)
+                throw CommandFailed("--tag " + shown + ": " + key.substr(0, 3) + " is given twice (first as " +
+                                    DisplayCp936(earlier) + ")");
         converted.push_back(std::move(*cp936));
     }
     return JoinTags(converted);
@@ -44,17 +71,38 @@ bool IsSigned(const fs::path& stub) {
     return HasCertificateTable(source);
 }
 
-void CheckOutFolder(const fs::path& out) {
+void CheckOut(const fs::path& out) {
     const fs::path folder = fs::absolute(out).parent_path();
     if (!fs::is_directory(folder))
         throw CommandFailed(Display(folder) + ": the folder for --out does not exist");
+    std::error_code error;
+    const auto status = fs::status(out, error);
+    if (fs::is_directory(status))
+        throw CommandFailed(Display(out) + ": a folder; --out names the setup file to write");
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        throw CommandFailed(Display(out) + ": the file exists and is read-only; make it writable or remove it first");
 }
 
-void CheckStub(const BuildRequest& request, std::ostream& warnings) {
-    if (!fs::is_regular_file(request.stub)) throw CommandFailed(Display(request.stub) + ": no such file");
+std::string ReadWhole(const fs::path& file) {
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw CommandFailed(Display(file) + ": cannot read: " + SystemReason());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw CommandFailed(Display(file) + ": cannot read: " + SystemReason());
+    return bytes;
+}
+
+// The bare setup program's bytes, once they are known to be one.
+std::string CheckStub(const BuildRequest& request, std::ostream& warnings) {
     std::error_code error;
+    const auto status = fs::status(request.stub, error);
+    if (!fs::exists(status)) throw CommandFailed(Display(request.stub) + ": no such file");
+    if (fs::is_directory(status)) throw CommandFailed(Display(request.stub) + ": a folder; --stub names the bare setup program");
     if (fs::equivalent(request.stub, request.out, error))
         throw CommandFailed(Display(request.out) + ": --out must not be the --stub file");
+    std::string bytes = ReadWhole(request.stub);
+    if (const auto why = WhyNotASetupStub(bytes); !why.empty())
+        throw CommandFailed(Display(request.stub) + ": " + why + "; --stub takes the bare Install.exe");
     if (IsPackaged(request.stub))
         throw CommandFailed(Display(request.stub) + ": already has a package; use the bare setup program");
     // The package goes after the stub's signature, which then covers none of it.
@@ -62,13 +110,24 @@ void CheckStub(const BuildRequest& request, std::ostream& warnings) {
         warnings << "setup-package: warning: " << Display(request.stub)
                  << " is signed; its signature will not cover the package: build from the unsigned"
                     " setup program and sign the result\n";
+    return bytes;
 }
 
-void CopyFile(const fs::path& from, std::ostream& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) throw CommandFailed(Display(from) + ": cannot read");
-    to << in.rdbuf();
-    if (!in || !to) throw CommandFailed(Display(from) + ": cannot copy into the output");
+// The setup installs the payload and starts VazErevor.exe from the top of it.
+void WarnWithoutMainProgram(const std::vector<PackageInput>& files, const fs::path& from, std::ostream& warnings) {
+    const std::string main = AsciiUpper(kMainProgram);
+    std::string below;
+    for (const auto& file : files) {
+        const std::string name = AsciiUpper(file.name);
+        if (name == main) return;
+        if (below.empty() && name.size() > main.size() && name.compare(name.size() - main.size(), main.size(), main) == 0 &&
+            name[name.size() - main.size() - 1] == '\\')
+            below = file.name;
+    }
+    warnings << "setup-package: warning: " << Display(from) << " has no " << kMainProgram
+             << " at its top: the setup would install a product it cannot start";
+    if (!below.empty()) warnings << " (found " << DisplayCp936(below) << ": is --from one folder too high?)";
+    warnings << "\n";
 }
 
 }  // namespace
@@ -77,24 +136,31 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     PackageOptions options;
     options.modeDigit = request.modeDigit;
     if (!request.tags.empty()) options.tagBlock = TagBlock(request.tags);
-    CheckOutFolder(request.out);
-    CheckStub(request, warnings);
-    const auto files = ScanFolder(request.from);
+    CheckOut(request.out);
+    const std::string stub = CheckStub(request, warnings);
+    ScanResult scan = ScanFolder(request.from, ScanOptions{request.excludes, request.out});
+    const auto& files = scan.files;
     try {
         ValidatePackage(files, options);
     } catch (const PackageRefused& refused) {
         throw CommandFailed(DisplayCp936(refused.what()));
     }
+    for (const auto& warning : scan.warnings) warnings << "setup-package: warning: " << warning << "\n";
+    WarnWithoutMainProgram(files, request.from, warnings);
 
     std::vector<std::uint64_t> sizes;
     for (const auto& file : files) sizes.push_back(file.size);
     ProgressLine line(progress, "build", sizes);
 
     TempOutput output(request.out);
-    CopyFile(request.stub, output.Stream());
+    output.Stream().write(stub.data(), static_cast<std::streamsize>(stub.size()));
+    if (!output.Stream())
+        throw CommandFailed(Display(output.TempPath()) + ": cannot write the output: " + SystemReason());
     try {
-        WritePackage(output.Stream(), files, options, request.compression,
-                     [&line](std::uint64_t done) { line.Update(done); });
+        WritePackage(output.Stream(), files, options, request.compression, [&line](std::uint64_t done) {
+            ThrowIfInterrupted();
+            line.Update(done);
+        });
     } catch (const PackageRefused& refused) {
         throw CommandFailed(DisplayCp936(refused.what()));
     }
@@ -103,7 +169,8 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
 
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.size;
-    out << "wrote " << Display(request.out) << ": " << files.size() << " files, " << total << " bytes\n";
+    out << "wrote " << Display(request.out) << ": " << CountOf(files.size(), "file", "files") << ", " << total
+        << (total == 1 ? " byte\n" : " bytes\n");
 }
 
 }  // namespace vx::tool

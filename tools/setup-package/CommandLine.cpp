@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "tools/setup-package/Commands.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 const char kHelpText[] =
     "Usage:\n"
     "  setup-package build --stub Install.exe --from DIR --out Setup.exe [--mode D] [--tag t01:VALUE ...]\n"
-    "                      [--jobs N] [--level 0-9] [--quiet]\n"
+    "                      [--exclude PATTERN ...] [--jobs N] [--level 0-9] [--quiet]\n"
     "  setup-package list Setup.exe\n"
     "  setup-package verify Setup.exe [--quiet]\n"
     "  setup-package extract Setup.exe DIR [--force] [--quiet]\n"
@@ -29,7 +30,10 @@ const char kHelpText[] =
     "         given. The output appears only when complete. The payload is compressed\n"
     "         in 1 MiB pieces on N threads (--jobs, default: the number of cores) at zlib\n"
     "         level --level (default 6) into one zlib stream; the output is the same\n"
-    "         bytes whatever N is.\n"
+    "         bytes whatever N is. --exclude PATTERN (repeatable; \"*\" and \"?\") leaves out\n"
+    "         the files and folders whose name matches, or whose path below DIR matches a\n"
+    "         pattern with \"/\" in it. Symbolic links are skipped with a warning. --stub must\n"
+    "         be the bare x86-64 setup program; tags are t01:, t02: or t03:, each once.\n"
     "list     prints the marker, the tags and each file: size, time stamp, name.\n"
     "verify   inflates the whole payload and checks it against the manifest.\n"
     "extract  writes the files below DIR with their time stamps; DIR must be empty or\n"
@@ -78,6 +82,16 @@ int Number(const HostString& text, const char* option, int lowest, int highest) 
     return value;
 }
 
+HostString ExcludePattern(const HostString& pattern) {
+    if (pattern.empty()) throw UsageError("--exclude needs a pattern");
+    HostString normal = pattern;
+    for (auto& c : normal)
+        if (c == '\\') c = '/';
+    while (!normal.empty() && normal.back() == '/') normal.pop_back();
+    if (normal.empty()) throw UsageError("--exclude " + Display(fs::path(pattern)) + ": names nothing");
+    return normal;
+}
+
 unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // Where a command draws its progress line.
@@ -87,16 +101,26 @@ struct Reporting {
     std::ostream* progress;  // null: no progress line
 };
 
+// An option that takes one value may be given once: a second one is more
+// likely a mistake in a build script than a wish to override the first.
+void Once(std::set<std::string>& given, const HostString& option) {
+    const std::string name = Display(fs::path(option));
+    if (!given.insert(name).second) throw UsageError("build: " + name + " is given twice");
+}
+
 void Build(Arguments& args, Reporting& report) {
     BuildRequest request;
     request.compression.jobs = DefaultJobs();
+    std::set<std::string> given;
     while (!args.Done()) {
         const HostString option = args.Next("option");
+        if (option != Widen("--tag") && option != Widen("--exclude")) Once(given, option);
         if (option == Widen("--stub")) request.stub = args.Next("value of --stub");
         else if (option == Widen("--from")) request.from = args.Next("value of --from");
         else if (option == Widen("--out")) request.out = args.Next("value of --out");
         else if (option == Widen("--mode")) request.modeDigit = ModeDigit(args.Next("value of --mode"));
         else if (option == Widen("--tag")) request.tags.push_back(args.Next("value of --tag"));
+        else if (option == Widen("--exclude")) request.excludes.push_back(ExcludePattern(args.Next("value of --exclude")));
         else if (option == Widen("--jobs")) request.compression.jobs = Number(args.Next("value of --jobs"), "--jobs", 1, 1024);
         else if (option == Widen("--level")) request.compression.level = Number(args.Next("value of --level"), "--level", 0, 9);
         else if (option == Widen("--quiet")) report.progress = nullptr;

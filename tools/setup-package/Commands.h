@@ -18,12 +18,14 @@ struct BuildRequest {
     std::filesystem::path out;
     std::optional<char> modeDigit;
     std::vector<HostString> tags;  // "t01:VALUE", in the host's text
+    std::vector<HostString> excludes;  // --exclude patterns (FolderScan.h)
     CompressionSettings compression;
 };
 
 // Appends a package made from the folder to a copy of the bare setup program.
-// The output appears complete or not at all. Warnings (a signed stub) go to
-// `warnings`; the progress line to `progress` (none when null).
+// The output appears complete or not at all. Everything refused is found
+// before any compression. Warnings (a signed stub, skipped links, no main
+// program at the top ...) go to `warnings`; the progress line to `progress` (none when null).
 void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings,
                 std::ostream* progress = nullptr);
 

@@ -28,6 +28,16 @@ std::optional<std::uint32_t> DosStampOf(std::filesystem::file_time_type time) {
                               local.tm_min, local.tm_sec});
 }
 
+bool IsBeforeEarliestStamp(std::filesystem::file_time_type time) {
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(file_clock::to_sys(time));
+    std::tm local{};
+    if (!ToLocal(system_clock::to_time_t(seconds), local)) return seconds < sys_seconds{};
+    return local.tm_year + 1900 < 1980;
+}
+
+std::uint32_t EarliestStamp() { return *EncodeDosDateTime({1980, 1, 1, 0, 0, 0}); }
+
 std::filesystem::file_time_type FileTimeOf(std::uint32_t stamp) {
     using namespace std::chrono;
     const CivilTime t = DecodeDosDateTime(stamp);

@@ -1,12 +1,16 @@
 // list, verify and extract: all read through the setup program's own reader,
 // so what they accept is what an install accepts.
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <system_error>
 #include <cstdio>
 #include <fstream>
 
 #include "base/AnsiText.h"
 #include "engine/package/DosDateTime.h"
 #include "base/PackageError.h"
+#include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/SplitFields.h"
@@ -14,6 +18,7 @@
 #include "tools/setup-package/FileStamp.h"
 #include "tools/setup-package/ProgressLine.h"
 #include "tools/setup-package/ToolErrors.h"
+#include "tools/setup-package/VisibleText.h"
 
 namespace vx::tool {
 
@@ -23,12 +28,35 @@ namespace {
 
 // Runs a read of the package, turning the reader's errors into messages that
 // name the file.
+// True when the file ends (before a signature) in the package's two length
+// fields, the mark of a file made by `build`.
+bool EndsInLengthFields(const fs::path& setup) {
+    try {
+        StdioByteSource source(setup);
+        const std::uint64_t end = FindPackageEnd(source);
+        const Trailer trailer = ReadTrailer(source, end);
+        if (end < trailer.length + 2 * kFieldWidth) return false;
+        char fields[2 * kFieldWidth];
+        source.ReadAt(end - trailer.length - sizeof fields, fields, sizeof fields);
+        return std::all_of(std::begin(fields), std::end(fields), [](char c) { return c >= '0' && c <= '9'; });
+    } catch (const PackageError&) {
+        return false;
+    }
+}
+
 template <typename Read>
 auto ReadPackage(const fs::path& setup, Read read) {
+    std::error_code error;
+    const auto status = fs::status(setup, error);
+    if (!fs::exists(status)) throw CommandFailed(Display(setup) + ": no such file");
+    if (fs::is_directory(status)) throw CommandFailed(Display(setup) + ": a folder, not a setup file");
     try {
         StdioByteSource source(setup);
         return read(source);
     } catch (const PackageError& error) {
+        if (error.Fault() != PackageFault::Unreadable && !EndsInLengthFields(setup))
+            throw CommandFailed(Display(setup) + ": this file holds no package (a bare setup program or another"
+                                                 " file; a setup file made by setup-package build has one)");
         throw CommandFailed(Display(setup) + ": " + error.what());
     }
 }
@@ -87,14 +115,27 @@ void CheckTarget(const fs::path& folder, bool force) {
         throw CommandFailed(Display(folder) + ": the folder is not empty; use --force to write into it");
 }
 
-// Writes one entry as its bytes come out of the stream. The path joins
-// `written` once the file is opened for writing: a file that could not be
-// opened (a read-only one of the user's) is never the clean-up's to remove.
+// Writes one entry as its bytes come out of the stream. Folders made on the
+// way are added to `made`, outermost first; the path joins `written` once the
+// file is opened for writing: a file that could not be opened (a read-only
+// one of the user's) is never the clean-up's to remove.
 void WriteEntry(const fs::path& path, const ManifestEntry& entry, PayloadStream& stream,
-                std::vector<fs::path>& written) {
-    fs::create_directories(path.parent_path());
+                std::vector<fs::path>& written, std::vector<fs::path>& made) {
+    std::vector<fs::path> missing;
+    for (fs::path folder = path.parent_path(); !folder.empty() && !fs::exists(folder); folder = folder.parent_path()) {
+        missing.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        std::error_code error;
+        if (!fs::create_directory(*it, error) && error)
+            throw CommandFailed(Display(*it) + ": cannot create the folder: " + error.message());
+        made.push_back(*it);
+    }
+    errno = 0;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw CommandFailed(Display(path) + ": cannot write");
+    if (!file)
+        throw CommandFailed(Display(path) + ": cannot write: " + std::error_code(errno, std::generic_category()).message());
     written.push_back(path);
     stream.Take(entry.size, [&](const std::uint8_t* data, std::size_t length) {
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
@@ -104,10 +145,12 @@ void WriteEntry(const fs::path& path, const ManifestEntry& entry, PayloadStream&
     if (entry.stamp) fs::last_write_time(path, FileTimeOf(*entry.stamp));
 }
 
-// Removes the files of an extraction that failed part way.
-void RemoveWritten(const std::vector<fs::path>& written) {
+// Removes the files and folders of an extraction that failed part way; only
+// what it made, innermost folders first.
+void RemoveWritten(const std::vector<fs::path>& written, const std::vector<fs::path>& made) {
     std::error_code ignored;
     for (const auto& path : written) fs::remove(path, ignored);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ignored);
 }
 
 }  // namespace
@@ -145,7 +188,7 @@ void VerifyPackage(const fs::path& setup, std::ostream& out, std::ostream* progr
             line.Update(static_cast<std::uint64_t>(payload * static_cast<double>(read) / static_cast<double>(streamLength)));
         });
         line.Finish();
-        out << "ok: " << contents.entries.size() << " files, " << line.Total() << " payload bytes, "
+        out << "ok: " << CountOf(contents.entries.size(), "file", "files") << ", " << line.Total() << " payload bytes, "
             << contents.location.PayloadLength() - 4 << " compressed bytes\n";
         return 0;
     });
@@ -158,14 +201,14 @@ void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, s
     // checked first, the stream while it is written; should it prove damaged,
     // the files written so far are removed again.
     std::size_t count = 0;
-    std::vector<fs::path> written;
+    std::vector<fs::path> written, made;
     try {
         ReadPackage(setup, [&](ByteSource& source) {
             const auto contents = PackageReader(source).ReadManifest();
             PayloadStream stream(source, contents.location);
             ProgressLine line(progress, "extract", EntrySizes(contents));
             for (const auto& entry : contents.entries) {
-                WriteEntry(EntryPath(folder, entry.name), entry, stream, written);
+                WriteEntry(EntryPath(folder, entry.name), entry, stream, written, made);
                 line.Update(entry.offset + entry.size);
             }
             stream.Finish();
@@ -174,10 +217,10 @@ void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, s
             return 0;
         });
     } catch (...) {
-        RemoveWritten(written);
+        RemoveWritten(written, made);
         throw;
     }
-    out << "extracted " << count << " files to " << Display(folder) << "\n";
+    out << "extracted " << CountOf(count, "file", "files") << " to " << Display(folder) << "\n";
 }
 
 }  // namespace vx::tool

@@ -1,9 +1,13 @@
 #pragma once
 // An output file written under a temporary name next to its final place and
 // renamed into place only when complete; removed when dropped uncommitted,
-// so a failed build leaves no half-made file behind.
+// so a failed build leaves no half-made file behind, nor does Ctrl-C or a
+// termination request (Interrupt.h).
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#include "tools/setup-package/Interrupt.h"
 
 namespace vx::tool {
 
@@ -16,7 +20,8 @@ public:
 
     std::ofstream& Stream() { return stream_; }
     const std::filesystem::path& TempPath() const { return temp_; }
-    // Closes the stream and renames the file into place; throws CommandFailed.
+    // Closes the stream and renames the file into place, executable for
+    // whoever may read it (the output is a program); throws CommandFailed.
     void Commit();
 
 private:
@@ -24,6 +29,7 @@ private:
     std::filesystem::path temp_;
     std::ofstream stream_;
     bool committed_ = false;
+    std::optional<InterruptGuard> guard_;  // ends after the destructor removed the file
 };
 
 }  // namespace vx::tool

@@ -3,6 +3,7 @@
 #include "BuilderFixture.h"
 
 #include "../WindowsNameCases.h"
+#include "tools/setup-package/VisibleText.h"
 
 namespace vx::test {
 namespace {
@@ -23,7 +24,9 @@ TEST_P(BuildNames, RefusesWhatWindowsCannotHold) {
         return;
     }
     EXPECT_EQ(result.code, 1);
-    for (const auto& culprit : c.culprits) EXPECT_NE(result.err.find(culprit), std::string::npos) << result.err;
+    // The builder spells control characters out ("a\\tb.txt").
+    for (const auto& culprit : c.culprits)
+        EXPECT_NE(result.err.find(tool::VisibleText(culprit)), std::string::npos) << result.err;
     EXPECT_TRUE(OutFolderEmpty());
 }
 

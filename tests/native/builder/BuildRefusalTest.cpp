@@ -1,6 +1,14 @@
-// What the package cannot carry is refused with a message naming the
-// culprit, and no output file is left behind.
+// What the package cannot carry is refused up front with a message naming
+// the culprit, and no output file is left behind; what a vendor should know
+// about is said as a warning.
 #include "BuilderFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <set>
 
 #include "engine/package/PackageWriter.h"
 #include "tools/setup-package/TempOutput.h"
@@ -8,29 +16,91 @@
 namespace vx::test {
 namespace {
 
+// One row per case: what the source folder and the stub hold, the options,
+// and what the builder must answer. Refusals (exit 1 or 2) leave no output
+// and no temporary file; warnings (exit 0) come with a complete output.
 struct Refusal {
     const char* label;
     std::vector<std::pair<std::string, std::string>> sources;  // relative path, content
-    std::vector<std::string> options;
+    std::vector<std::string> options;  // "{root}" and "{src}" stand for the scratch and source folders
     int code;
     std::string culprit;  // part of the message
+    std::vector<std::string> alsoSaid = {};  // further parts, for messages that list several things
+    std::function<void(const fs::path& root)> arrange = nullptr;  // links, times, stubs ...
 };
 
 void PrintTo(const Refusal& value, std::ostream* out) { *out << value.label; }
 
-class BuildRefusal : public BuilderFixture, public ::testing::WithParamInterface<Refusal> {};
+class BuildRefusal : public BuilderFixture, public ::testing::WithParamInterface<Refusal> {
+protected:
+    // The default --stub, --from and --out, replaced by the row's own.
+    std::vector<std::string> Arguments(const std::vector<std::string>& options) const {
+        std::vector<std::string> args = {"build"};
+        std::vector<std::string> rest;
+        std::map<std::string, std::string> paths = {{"--stub", stub_}, {"--from", Src()}, {"--out", Out()}};
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            std::string value = i + 1 < options.size() ? Expand(options[i + 1]) : "";
+            if (paths.count(options[i]) && i + 1 < options.size()) {
+                paths[options[i]] = value;
+                ++i;
+            } else {
+                rest.push_back(Expand(options[i]));
+            }
+        }
+        for (const auto& [option, path] : paths) args.insert(args.end(), {option, path});
+        args.insert(args.end(), rest.begin(), rest.end());
+        return args;
+    }
+    std::set<fs::path> OutFolderListing() const {
+        std::set<fs::path> paths;
+        for (const auto& entry : fs::directory_iterator(root_ / "out")) paths.insert(entry.path());
+        return paths;
+    }
+    std::string Expand(std::string text) const {
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"{root}", root_.string()}, {"{src}", Src()}})
+            for (auto at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, key.size(), value);
+        return text;
+    }
+};
 
-TEST_P(BuildRefusal, FailsWithoutOutput) {
+TEST_P(BuildRefusal, RefusedUpFrontOrWarned) {
     const auto& refusal = GetParam();
     for (const auto& [path, content] : refusal.sources) WriteSource(path, content);
-    const auto result = Build(refusal.options);
-    EXPECT_EQ(result.code, refusal.code);
+    if (refusal.arrange) refusal.arrange(root_);
+    const auto before = OutFolderListing();
+    const auto result = Run(Arguments(refusal.options));
+    EXPECT_EQ(result.code, refusal.code) << result.err;
     EXPECT_EQ(result.err.rfind("setup-package: ", 0), 0u) << result.err;
+    for (const auto& part : refusal.alsoSaid) EXPECT_NE(result.err.find(part), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(refusal.culprit), std::string::npos) << result.err;
-    EXPECT_TRUE(OutFolderEmpty()) << "no output and no temporary file";
+    if (refusal.code != 0) EXPECT_EQ(OutFolderListing(), before) << "no output and no temporary file";
+    else EXPECT_EQ(result.out.rfind("wrote ", 0), 0u) << result.err;
 }
 
 const std::vector<std::pair<std::string, std::string>> kGood = {{"ok.txt", "ok"}};
+const std::vector<std::pair<std::string, std::string>> kProduct = {{"VazErevor.exe", "main"}};
+
+// Arrangements for the rows below.
+auto Stub(std::function<void(std::string&)> change) {
+    return [change](const fs::path& root) {
+        std::string stub = SetupStubImage();
+        change(stub);
+        std::ofstream(root / "Install.exe", std::ios::binary | std::ios::trunc) << stub;
+    };
+}
+auto Link(std::string target, std::string link) {
+    return [target, link](const fs::path& root) { fs::create_symlink(target, root / "src" / link); };
+}
+auto Dated(std::string file, std::time_t time) {
+    return [file, time](const fs::path& root) {
+        fs::last_write_time(root / "src" / file,
+                            std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(time)));
+    };
+}
+void ReadOnlyOutput(const fs::path& root) {
+    std::ofstream(root / "out" / "Setup.exe") << "earlier";
+    fs::permissions(root / "out" / "Setup.exe", fs::perms::owner_read | fs::perms::group_read);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildRefusal,
@@ -54,8 +124,81 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"noJobs", kGood, {"--jobs", "0"}, 2, "--jobs 0"},
         Refusal{"jobsNotANumber", kGood, {"--jobs", "two"}, 2, "--jobs two"},
         Refusal{"levelTen", kGood, {"--level", "10"}, 2, "--level 10"},
-        Refusal{"negativeLevel", kGood, {"--level", "-1"}, 2, "--level -1"}),
+        Refusal{"negativeLevel", kGood, {"--level", "-1"}, 2, "--level -1"},
+        // Every refused name at once, each with its own reason, a CR shown.
+        Refusal{"everyRefusedNameListed",
+                {{"ok.txt", "ok"}, {"a|b.txt", "x"}, {"sub/it's.txt", "x"}, {"Cr\r", "x"}, {"S\xC3\xB8ren.txt", "x"}},
+                {}, 1, "cannot pack 4 files:",
+                {"a|b.txt: the name contains \"|\"", "it's.txt: the name contains a quote", "Cr\\r: the name holds a control character",
+                 "S\xC3\xB8ren.txt: the name has a character outside code page 936 (\"\xC3\xB8\")"}},
+        Refusal{"pipe", kGood, {}, 1, "fifo: not a regular file",
+                {}, [](const fs::path& root) { ASSERT_EQ(mkfifo((root / "src" / "fifo").c_str(), 0600), 0); }},
+        // Tags the setup would ignore, and a tag given twice.
+        Refusal{"tagInCapitals", kGood, {"--tag", "T01:9"}, 1, "--tag T01:9: the setup reads only t01:"},
+        Refusal{"tagWithEquals", kGood, {"--tag", "t01=9"}, 1, "--tag t01=9: the setup reads only"},
+        Refusal{"tagWithoutKey", kGood, {"--tag", "foo"}, 1, "--tag foo: the setup reads only"},
+        Refusal{"tagTwice", kGood, {"--tag", "t01:9", "--tag", "t01:7"}, 1, "--tag t01:7: t01 is given twice (first as t01:9)"},
+        Refusal{"optionTwice", kGood, {"--mode", "2", "--mode", "1"}, 2, "--mode is given twice"},
+        Refusal{"fromTwice", kGood, {"--level", "1", "--level", "1"}, 2, "--level is given twice"},
+        Refusal{"emptyExclude", kGood, {"--exclude", ""}, 2, "--exclude needs a pattern"},
+        // The stub must be the bare x86-64 setup program.
+        Refusal{"textStub", kProduct, {}, 1, "Install.exe: not a Windows program",
+                {}, [](const fs::path& root) { std::ofstream(root / "Install.exe") << "echo hello\n"; }},
+        Refusal{"emptyStub", kProduct, {}, 1, "Install.exe: the file is empty",
+                {}, [](const fs::path& root) { std::ofstream(root / "Install.exe", std::ios::trunc); }},
+        Refusal{"i386Stub", kProduct, {}, 1, "for 32-bit x86 (i386), not the x86-64 setup program",
+                {}, Stub([](std::string& s) { PutLe16(s, kMachineAt, 0x014C); })},
+        Refusal{"arm64Stub", kProduct, {}, 1, "for ARM64, not the x86-64 setup program",
+                {}, Stub([](std::string& s) { PutLe16(s, kMachineAt, 0xAA64); })},
+        Refusal{"consoleProgramStub", kProduct, {}, 1, "a console program",
+                {}, Stub([](std::string& s) { PutLe16(s, kSubsystemAt, 3); })},
+        Refusal{"otherProgramStub", kProduct, {}, 1, "not the setup program (its version text",
+                {}, Stub([](std::string& s) { s.replace(kResourcesAt + 0x10, 2, "XX"); })},
+        Refusal{"truncatedStub", kProduct, {}, 1, "the file is cut short",
+                {}, Stub([](std::string& s) { s.resize(kResourcesAt + 0x100); })},
+        Refusal{"folderAsStub", kProduct, {"--stub", "{src}"}, 1, "a folder; --stub names the bare setup program"},
+        Refusal{"missingStub", kProduct, {"--stub", "{root}/nothing.exe"}, 1, "nothing.exe: no such file"},
+        // --from and --out.
+        Refusal{"missingFrom", {}, {"--from", "{root}/nothing"}, 1, "nothing: no such folder"},
+        Refusal{"fileAsFrom", {}, {"--from", "{root}/Install.exe"}, 1, "Install.exe: a file, not a folder"},
+        Refusal{"folderAsOut", kProduct, {"--out", "{root}/out"}, 1, "out: a folder; --out names the setup file"},
+        Refusal{"readOnlyOut", kProduct, {}, 1, "Setup.exe: the file exists and is read-only", {}, ReadOnlyOutput},
+        // Built, with a warning.
+        Refusal{"noMainProgram", kGood, {}, 0, "has no VazErevor.exe at its top"},
+        Refusal{"mainProgramOneFolderDown", {{"game/VazErevor.exe", "main"}}, {}, 0,
+                "(found game\\VazErevor.exe: is --from one folder too high?)"},
+        Refusal{"linkToAFile", kProduct, {}, 0, "ok.lnk: a symbolic link, skipped", {}, Link("/etc/hostname", "ok.lnk")},
+        Refusal{"linkToAFolder", kProduct, {}, 0, "data: a symbolic link, skipped", {}, Link("/usr/share", "data")},
+        Refusal{"linkLoop", {{"VazErevor.exe", "main"}, {"sub/a.txt", "a"}}, {}, 0, "back: a symbolic link, skipped",
+                {}, Link("..", "sub/back")},
+        Refusal{"versionControlFolder", {{"VazErevor.exe", "main"}, {".git/HEAD", "ref"}}, {}, 0,
+                ".git: packed, though players do not need it (leave it out with --exclude .git)"},
+        Refusal{"fileManagerFiles", {{"VazErevor.exe", "main"}, {"art/.DS_Store", "x"}, {"art/Thumbs.db", "x"}}, {}, 0,
+                ".DS_Store: packed, though players do not need it", {"Thumbs.db: packed"}},
+        Refusal{"emptySubFolder", kProduct, {}, 0, "logs: the empty folder is not packed",
+                {}, [](const fs::path& root) { fs::create_directories(root / "src" / "logs"); }},
+        Refusal{"datedBefore1980", kProduct, {}, 0,
+                "VazErevor.exe: dated before 1980: packed with 1980-01-01 00:00:00", {}, Dated("VazErevor.exe", 0)},
+        Refusal{"outputInsideFrom", {{"VazErevor.exe", "main"}, {"Setup.exe.partial-123456", "left over"}},
+                {"--out", "{src}/Setup.exe"}, 0, "Setup.exe.partial-123456: left out: the build's own output"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A refused file that cannot be read is named with the system's reason. Root
+// reads every file whatever its permissions, so these need another user.
+TEST_F(BuilderFixture, UnreadableFilesAndFoldersAreNamedWithTheSystemsReason) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    WriteSource("VazErevor.exe", "main");
+    WriteSource("locked.pak", "x");
+    WriteSource("closed/inner.txt", "x");
+    fs::permissions(root_ / "src" / "locked.pak", fs::perms::none);
+    fs::permissions(root_ / "src" / "closed", fs::perms::none);
+    const auto result = Build();
+    fs::permissions(root_ / "src" / "closed", fs::perms::owner_all);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("locked.pak: cannot open it for reading: Permission denied"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("closed: cannot open the folder: Permission denied"), std::string::npos) << result.err;
+    EXPECT_TRUE(OutFolderEmpty());
+}
 
 TEST_F(BuilderFixture, RefusesAStubThatAlreadyHasAPackage) {
     WriteSource("a.txt", "a");

@@ -63,10 +63,10 @@ TEST_P(BuildRoundTrip, ReaderSeesTheFilesAndTheTrailer) {
         EXPECT_EQ(entry.stamp, kSampleStamp) << entry.name;
     }
 
-    // Every line: name|absolute source folder|size|stamp, ended by CR LF.
+    // Every line: name|folder|size|stamp, ended by CR LF; the folder field is
+    // the neutral "." (the readers ignore it; the build machine's path stays home).
     const std::string manifest = bytes.substr(contents.location.start, contents.location.manifestLength);
-    const std::string dir = fs::absolute(Src()).lexically_normal().string();
-    EXPECT_EQ(manifest.substr(0, manifest.find("\r\n") + 2), "VazErevor.exe|" + dir + "|15|1098155752\r\n");
+    EXPECT_EQ(manifest.substr(0, manifest.find("\r\n") + 2), "VazErevor.exe|.|15|1098155752\r\n");
     EXPECT_EQ(manifest.substr(manifest.size() - 2), "\r\n");
     // One zlib stream at the default level follows the payload size field.
     EXPECT_EQ(bytes.substr(contents.location.PayloadOffset() + 4, 2), "\x78\x9C");
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         TrailerShape{"tags",
                      {"--tag", "t01:9", "--tag", "t02:http://a.example/x?y=1", "--tag", "t03:\xE6\xB5\x8B\xE8\xAF\x95"},
                      "", true, "9", "http://a.example/x?y=1", "\xB2\xE2\xCA\xD4"},
-        TrailerShape{"markerAndTags", {"--tag", "t03:77", "--mode", "1", "--tag", "t03:78"}, "YXZQAZFS:1", true,
-                     "", "", "78"}),
+        TrailerShape{"markerAndTags", {"--tag", "t03:77", "--mode", "1", "--tag", "t01:5"}, "YXZQAZFS:1", true,
+                     "5", "", "77"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BuilderFixture, TagBlockIsTheTagsJoinedInOrder) {
@@ -103,12 +103,12 @@ TEST_F(BuilderFixture, TagBlockIsTheTagsJoinedInOrder) {
 // The signature of a signed stub would cover none of the package: the build
 // goes ahead, with a warning to sign after building; a bare stub gives none.
 TEST_F(BuilderFixture, WarnsWhenTheStubIsSigned) {
-    WriteSource("a.txt", "a");
+    WriteSource("VazErevor.exe", "a");
     const auto bare = Build();
     ASSERT_EQ(bare.code, 0) << bare.err;
     EXPECT_EQ(bare.err, "");
 
-    std::string stub = PeImage(PeKind::Pe32Plus);
+    std::string stub = StubBytes();
     NameTable(stub, PeKind::Pe32Plus, stub.size(), 16);
     WriteFile(stub_, stub + std::string(16, 'C'));
     const auto signedStub = Build();

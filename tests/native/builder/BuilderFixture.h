@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../PeImage.h"
 #include "tools/setup-package/CommandLine.h"
 
 namespace vx::test {
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    static std::string StubBytes() { return "MZ" + std::string(3000, '\x90') + "bare setup program"; }
+    static std::string StubBytes() { return SetupStubImage(); }
 
     // Writes a file, by default with the sample modification time.
     static void WriteFile(const fs::path& path, const std::string& bytes, std::time_t mtime = kSampleTime) {

@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         BuilderFixture::SetUp();
         WriteSource("a.pak", std::string(3 << 20, 'a'));
-        WriteSource("b.txt", "b");
+        WriteSource("VazErevor.exe", "b");
     }
     std::vector<std::string> BuildArgs() const {
         return {"build", "--stub", stub_.string(), "--from", Src(), "--out", Out()};

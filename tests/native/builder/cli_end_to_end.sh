@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$work/src/sub"
 printf 'hello\r\n' > "$work/src/readme.txt"
 head -c 4096 /dev/zero > "$work/src/sub/zeros.bin"
-printf 'MZ bare setup program' > "$work/Install.exe"
+python3 "$(dirname "$0")/write-setup-stub.py" "$work/Install.exe"
 
 "$tool" build --stub "$work/Install.exe" --from "$work/src" --out "$work/Setup.exe" --mode 1 --tag t01:9 \
   || fail "build exited $?"

@@ -17,13 +17,13 @@ export LC_ALL=C.UTF-8
 win() { local p=${1//\//\\}; echo "Z:$p"; }
 
 mkdir -p "$work/src" "$work/输出"
-printf 'MZ bare setup program' >"$work/Install.exe"
-printf 'hello' >"$work/src/readme.txt"
+python3 "$(dirname "$0")/../../native/builder/write-setup-stub.py" "$work/Install.exe"
+printf 'hello' >"$work/src/VazErevor.exe"
 
 bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" --from "$(win "$work/src")" \
   --out "$(win "$work/输出/Setup-3_77.exe")" --tag 't03:游戏' >"$work/build.txt" 2>"$work/build-err.txt" \
   || fail "build exited $?"
-grep -qF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 files, 5 bytes" "$work/build.txt" \
+grep -qF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 file, 5 bytes" "$work/build.txt" \
   || fail "the build's summary does not name the output in UTF-8"
 [ ! -s "$work/build-err.txt" ] || fail "a redirected build drew a progress line"
 
@@ -41,7 +41,7 @@ grep -qxF "setup-package: $(win "$work/缺少"): the folder for --out does not e
 script -q -e -c "$(printf '%q ' bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" \
     --from "$(win "$work/src")" --out "$(win "$work/输出/Setup-3_77.exe")")" "$work/console.txt" \
   </dev/null >/dev/null || fail "build on a console exited $?"
-grep -qaF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 files, 5 bytes" "$work/console.txt" \
+grep -qaF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 file, 5 bytes" "$work/console.txt" \
   || fail "the console does not show the output's name"
 grep -qaF "build: 0.0/0.0 MiB 100 %, 1/1 files" "$work/console.txt" || fail "no progress line on the console"
 echo "console text ok"
