@@ -22,6 +22,48 @@ TForm& SharedForm() {
 }
 
 InputTimes g_times;  // of the whole run: double clicks pair across tests
+POINT g_cursor{};    // where the test put the cursor last (screen)
+
+// The key Pump sends behind the test's input, tagged so that no other key
+// event can pass for it. No control of the tests sees it.
+constexpr WORD kMarkerKey = VK_F24;
+constexpr ULONG_PTR kMarkerTag = 0x7E57AB1E;
+
+void PlaceCursor(int x, int y) {
+    g_cursor = {x, y};
+    SetCursorPos(x, y);
+}
+
+// 0..65535 across the screen, rounded up so that the system's conversion
+// back lands on `pixel` itself.
+LONG Normalized(int pixel, int screenSize) {
+    return static_cast<LONG>((static_cast<LONGLONG>(pixel) * 65536 + screenSize - 1) / screenSize);
+}
+
+void SendMarker() {
+    INPUT keys[2]{};
+    for (int i = 0; i < 2; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = kMarkerKey;
+        keys[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+        keys[i].ki.dwExtraInfo = kMarkerTag;
+    }
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+bool IsMarker(const MSG& msg) {
+    return (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == kMarkerKey &&
+           static_cast<ULONG_PTR>(GetMessageExtraInfo()) == kMarkerTag;
+}
+
+// Handles every message waiting for this thread now.
+void HandleWaiting() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
 }  // namespace
 
 TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
@@ -30,19 +72,19 @@ TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
     form_.SetColor(colour);
     form_.Show();
     SetForegroundWindow(form_.Handle());
-    SetCursorPos(kFormLeft + width + 50, kFormTop + height + 50);  // nothing to leave yet
+    PlaceCursor(kFormLeft + width + 50, kFormTop + height + 50);  // nothing to leave yet
     Pump();
 }
 
 TestHost::~TestHost() = default;
 
 void TestHost::MoveTo(int x, int y) {
-    SetCursorPos(kFormLeft + x, kFormTop + y);
+    PlaceCursor(kFormLeft + x, kFormTop + y);
     Pump();
 }
 
 void TestHost::MoveOff() {
-    SetCursorPos(kFormLeft + form_.Width() + 50, kFormTop + form_.Height() + 50);
+    PlaceCursor(kFormLeft + form_.Width() + 50, kFormTop + form_.Height() + 50);
     // The window system notices a cursor that left for the desktop on a
     // timer of its own; once it has told the window, no window of this
     // thread tracks the leave any more.
@@ -56,11 +98,17 @@ void TestHost::MoveOff() {
     }
 }
 
+// A button event at the place the test put the cursor: under Wine a cursor
+// move also reaches the window system later as the X server's pointer
+// motion, and a button event without a place would be taken wherever such a
+// motion left the cursor.
 void TestHost::Send(DWORD flags, DWORD time) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.time = time;
-    input.mi.dwFlags = flags;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dx = Normalized(g_cursor.x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = Normalized(g_cursor.y, GetSystemMetrics(SM_CYSCREEN));
     SendInput(1, &input, sizeof(input));
 }
 
@@ -85,19 +133,28 @@ void TestHost::DoubleClick() {
 }
 
 void TestHost::Pump() {
-    // Input travels through the window system before it is queued: wait
-    // until several rounds in a row found nothing to do.
-    for (int quiet = 0; quiet < 4;) {
+    // Input reaches this thread's queue in the order it was given: a marker
+    // key sent behind the test's input comes out after all of it. Keys go to
+    // the active window's thread, so the form must be the active window.
+    if (GetForegroundWindow() != form_.Handle()) SetForegroundWindow(form_.Handle());
+    SendMarker();
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (int markerEvents = 0; markerEvents < 2;) {
         MSG msg;
-        bool any = false;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            any = true;
+        while (markerEvents < 2 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsMarker(msg)) {
+                ++markerEvents;
+                continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        quiet = any ? 0 : quiet + 1;
-        Sleep(15);
+        if (markerEvents == 2) break;
+        if (GetTickCount64() > deadline) throw std::runtime_error("the test's input did not reach the form");
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     }
+    // Then what handling the input posted (enter and leave notices, paints).
+    HandleWaiting();
 }
 
 TestHost::Snapshot TestHost::Capture(HWND window) {

@@ -25,7 +25,8 @@ public:
     void Press(TMouseButton button = mbLeft);
     void Release(TMouseButton button = mbLeft);
     void DoubleClick();  // two quick clicks where the cursor is
-    // Runs the queue until no message has come for a short while.
+    // Handles the queue until all input given so far has been handled, then
+    // what that handling posted.
     void Pump();
 
     // A copy of what `window` shows in its client area.
@@ -73,19 +74,22 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 2);
 
 // The events a control raised, in order: "DownL", "DownL2" (double-click
 // press), "UpR", "Click", "Dbl", "Move", "Enter", "Exit".
-// Two repeats of the window system are not counted: a move to the point of
-// the move just before it, and the move it sends when a release ends the
-// mouse capture (same place as the release, at once).
+// Moves that are no moves of the test are not counted: a move to the point
+// of the move or press just before it, and a move or enter at the point of a
+// release. The window system sends such moves when a release ends the mouse
+// capture, and under Wine the X server's pointer motion for the test's own
+// cursor move can come at any later time; both land where the cursor already is.
 struct EventLog {
     std::vector<std::string> entries;
     void Add(const std::string& entry) {
-        const DWORD time = GetMessageTime(), place = GetMessagePos();
-        const bool moveLike = entry == "Move" || entry == "Enter";
-        if (moveLike && !entries.empty() && entries.back().rfind("Up", 0) == 0 && time - lastTime_ < 30 &&
-            place == lastPlace_)
-            return;
-        if (entry == "Move" && !entries.empty() && entries.back() == "Move" && place == lastPlace_) return;
-        lastTime_ = time;
+        const DWORD place = GetMessagePos();
+        if (!entries.empty() && place == lastPlace_) {
+            const std::string& last = entries.back();
+            const bool afterRelease = last.rfind("Up", 0) == 0;
+            const bool afterMoveOrPress = last == "Move" || last.rfind("Down", 0) == 0;
+            if ((entry == "Move" || entry == "Enter") && afterRelease) return;
+            if (entry == "Move" && afterMoveOrPress) return;
+        }
         lastPlace_ = place;
         entries.push_back(entry);
     }
@@ -96,7 +100,7 @@ struct EventLog {
     }
 
 private:
-    DWORD lastTime_ = 0, lastPlace_ = 0;
+    DWORD lastPlace_ = 0;
 };
 
 inline const char* ButtonName(TMouseButton button) {

@@ -56,7 +56,7 @@ TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
     // Only the main program was started, with "start", from its folder.
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir|normal");
 }
 
 TEST(InstallRun, ExistingConfigIsKeptAndGetsTheArea) {
@@ -113,7 +113,8 @@ TEST(InstallRun, SetupFileCannotBeWrittenDuringTheRun) {
 // Programs are matched by their file name with letters of either case; a
 // name that only begins the same is another program.
 TEST(InstallRun, RunningCopiesAreStopped) {
-    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"120000");
+    // They run until the install stops them or the test ends them.
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"forever");
     fs::create_directories(L"C:\\running\\upper");
     fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\VazErevor.exe");
     fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\upper\\VAZEREVOR.EXE");

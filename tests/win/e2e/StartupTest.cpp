@@ -48,7 +48,7 @@ TEST(Startup, CurrentInstalledCopyIsStartedHiddenAndNothingIsInstalled) {
     EXPECT_FALSE(again.mainWindowShown);
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads");
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads|hidden");
     EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
 }
 
@@ -81,7 +81,7 @@ TEST_P(OlderCopy, IsReplacedUnattendedInItsOwnFolder) {
     EXPECT_FALSE(fs::exists(InstallFolder()));
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], folder.wstring() + L"\\VazErevor.exe|start|" + folder.wstring());
+    EXPECT_EQ(lines[0], folder.wstring() + L"\\VazErevor.exe|start|" + folder.wstring() + L"|normal");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +146,7 @@ TEST(Startup, DamagedPackageStillStartsTheCurrentInstalledCopy) {
     EXPECT_TRUE(again.dialogs.empty());
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads");
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads|hidden");
     EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
 }
 

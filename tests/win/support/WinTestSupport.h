@@ -54,7 +54,9 @@ struct RunResult {
     DWORD exitCode = STILL_ACTIVE;
     bool timedOut = false;
     std::vector<Dialog> dialogs;  // message boxes seen, in order; each answered with OK
-    bool mainWindowShown = false;  // a visible top-level window other than a message box
+    // A form of the program was shown (it tells its debugger, the test, each
+    // time), or a visible top-level window other than a message box was seen.
+    bool mainWindowShown = false;
 };
 
 struct RunOptions {
@@ -68,8 +70,8 @@ struct RunOptions {
     // true when the test has dealt with it. Otherwise (and without a hook) the
     // dialog is answered with OK. Every dialog is recorded either way.
     std::function<bool(HWND dialog, const Dialog& seen)> onDialog;
-    // When set, the program runs with the test as its debugger and this is
-    // called at each of its developer notes (vx::win::DebugNote) while the
+    // The program always runs with the test as its debugger; when set, this
+    // is called at each of its developer notes (vx::win::DebugNote) while the
     // program stands still there, with its main window (null before one is
     // visible). Input queued here is taken at the program's next pump.
     std::function<void(const std::wstring& note, HWND mainWindow)> onDebugNote;
@@ -103,10 +105,12 @@ fs::path SpecialFolder(int csidl);
 // Wine's own: the setup program and everything it started have ended.
 bool WaitForStartedProgramsToEnd();
 
-// The stand-ins' launch log: one line per start ("path|arguments|folder").
+// The stand-ins' launch log: one line per start ("path|arguments|folder|show",
+// show being "hidden", "normal", "default" or the number of the show state).
 fs::path LaunchLog();
 // Every start, read once the setup program and every program it started
-// have ended (after RunSetup): no more can come, the list is complete.
+// have ended (after RunSetup): no more can come, the list is complete. Throws
+// when they have not ended within the wait.
 std::vector<std::wstring> LaunchLines();
 // The starts so far, once there are at least `count` (while programs run).
 std::vector<std::wstring> WaitForLaunchLines(std::size_t count, DWORD timeoutMs = 30000);

@@ -62,10 +62,10 @@ TEST(WizardInstall, FromTheWelcomePageThenStartTheProgram) {
 
     // The run started the tip program; the finish button the main program.
     ASSERT_EQ(linesAtFinish.size(), 1u);
-    EXPECT_EQ(linesAtFinish[0], L"C:\\Program Files\\ZORozizir\\zqtip.exe|VEvored|C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(linesAtFinish[0], L"C:\\Program Files\\ZORozizir\\zqtip.exe|VEvored|C:\\Program Files\\ZORozizir|normal");
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir|normal");
 }
 
 // Typed folder texts and where the options page's install puts the product.

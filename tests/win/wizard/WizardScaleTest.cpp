@@ -138,7 +138,7 @@ TEST_P(WizardScale, DrawsThePicturesOfItsScaleAndInstallsFromTheScaledButton) {
     EXPECT_TRUE(fs::exists(InstallFolder() / L"VazErevor.exe"));
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir|normal");
 }
 
 INSTANTIATE_TEST_SUITE_P(HighDpi, WizardScale, testing::Values(ScaleCase{120, L"_125"}, ScaleCase{144, L"_150"}, ScaleCase{192, L"_200"}),

@@ -121,6 +121,27 @@ bool WaitForPage(HWND window, Page page, DWORD timeoutMs) {
     return WaitUntil([&] { return ShownPage(window) == page; }, timeoutMs);
 }
 
+namespace {
+
+BOOL CALLBACK NoteUnpainted(HWND child, LPARAM unpainted) {
+    if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(unpainted) = true;
+    return FALSE;
+}
+
+}  // namespace
+
+bool WaitUntilPainted(HWND window, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            RoundTrip(window);
+            bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+            if (!unpainted) EnumChildWindows(window, &NoteUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+            return !unpainted;
+        },
+        timeoutMs);
+}
+
 bool TopRowsShowPicture(HWND window, Page page) {
     const Pixels shot = CaptureClient(window);
     const Pixels& picture = Picture(page);

@@ -46,6 +46,10 @@ inline void PrintTo(Page page, std::ostream* out) { *out << PageName(page); }
 // control covers.
 Page ShownPage(HWND window);
 bool WaitForPage(HWND window, Page page, DWORD timeoutMs = 30000);
+// Waits until the program has taken everything queued for the window and
+// neither it nor a child of it has anything left to paint: the screen shows
+// what the program means it to show now.
+bool WaitUntilPainted(HWND window, DWORD timeoutMs = 30000);
 // The window's top rows (where a tab strip would be) show `page`'s picture.
 bool TopRowsShowPicture(HWND window, Page page);
 
