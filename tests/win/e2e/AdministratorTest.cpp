@@ -2,6 +2,10 @@
 // the install log and the exit codes.
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"
@@ -156,19 +160,14 @@ void CurrentCopy() {
 
 void TruncatedSetup() {
     ProductSetup('2');
-    const std::string bytes = ReadBytes(kSetup);
-    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
-    WriteBytes(kSetup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
+    TruncatePackage(kSetup);
 }
 
 // Lengths and names are right; only the zlib stream is damaged, which the
 // run finds while inflating.
 void CorruptedStream() {
     ProductSetup('2');
-    std::string bytes = ReadBytes(kSetup);
-    const std::size_t end = bytes.size() - 29 - 20;  // before the length fields
-    for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
-    WriteBytes(kSetup, bytes);
+    CorruptStream(kSetup);
 }
 
 }  // namespace
@@ -223,8 +222,35 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"unknown_switch", [] { ProductSetup('2'); }, L"/S /X " + kLogSwitch, 5, 0,
                  L"bad command line | unknown switch: /X"},
         ExitCase{"unknown_switch_shown", [] { ProductSetup('2'); }, L"/VERYSILENT", 5, 1, nullptr},
+        ExitCase{"log_cannot_be_created", [] { ProductSetup('2'); }, L"/S /LOG=Q:\\logs\\setup.log", 5, 0, nullptr},
+        ExitCase{"log_cannot_be_created_shown", [] { ProductSetup('2'); }, L"/LOG=Q:\\logs\\setup.log", 5, 1,
+                 nullptr},
         ExitCase{"help", [] { ProductSetup('2'); }, L"/?", 0, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The /? box names every switch and every exit code, each at the start of
+// a line of its own.
+TEST(Administrator, HelpBoxListsTheSwitchesAndExitCodes) {
+    ProductSetup('2');
+    RunOptions options;
+    options.arguments = L"/?";
+    const RunResult run = RunSetup(kSetup, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    std::vector<std::wstring> lines;
+    std::wistringstream text(run.dialogs[0].text);
+    for (std::wstring line; std::getline(text, line);) lines.push_back(line);
+    const auto hasLineStarting = [&](const std::wstring& start, const wchar_t* then) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
+            return line.rfind(start, 0) == 0 && line.size() > start.size() && std::wcschr(then, line[start.size()]);
+        });
+    };
+    for (const wchar_t* item : {L"/S", L"/D=", L"/LOG=", L"/?"})
+        EXPECT_TRUE(hasLineStarting(item, L" \t<")) << Cp936(item) << "\n" << Cp936(run.dialogs[0].text);
+    for (int code = 0; code <= 5; ++code)
+        EXPECT_TRUE(hasLineStarting(std::to_wstring(code), L" \t")) << code << "\n" << Cp936(run.dialogs[0].text);
+}
 
 TEST(Administrator, CancelledWizardWritesItsLogAndEndsWith3) {
     ProductSetup('1');

@@ -165,22 +165,8 @@ TEST_P(DamagedSetup, SaysSoAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSetup,
     testing::Values(
-        DamageCase{"truncated_download",
-                   [](const fs::path& setup) {
-                       // Two thirds of the package arrived.
-                       const std::string bytes = ReadBytes(setup);
-                       const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
-                       WriteBytes(setup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
-                   },
-                   2},
-        DamageCase{"corrupted_stream",
-                   [](const fs::path& setup) {
-                       std::string bytes = ReadBytes(setup);
-                       const std::size_t end = bytes.size() - 29 - 20;  // before the length fields
-                       for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
-                       WriteBytes(setup, bytes);
-                   },
-                   2},
+        DamageCase{"truncated_download", TruncatePackage, 2},
+        DamageCase{"corrupted_stream", CorruptStream, 2},
         DamageCase{"unsafe_name",
                    [](const fs::path& setup) {
                        // The builder refuses such a name: made by hand from a safe one.

@@ -118,6 +118,21 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void TruncatePackage(const fs::path& setup) {
+    const std::string bytes = ReadBytes(setup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    WriteBytes(setup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
+}
+
+void CorruptStream(const fs::path& setup) {
+    std::string bytes = ReadBytes(setup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    if (bytes.size() < stub + 64 * 1024) throw std::logic_error("the package is too small to hit its stream blindly");
+    const std::size_t middle = stub + (bytes.size() - stub) / 2;
+    for (std::size_t i = middle - 500; i < middle + 500; ++i) bytes[i] ^= 0x55;
+    WriteBytes(setup, bytes);
+}
+
 std::string ContentOf(const PackageInput& input) {
     if (const auto* bytes = std::get_if<std::string>(&input.content)) return *bytes;
     return ReadBytes(std::get<fs::path>(input.content));

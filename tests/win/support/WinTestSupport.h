@@ -44,6 +44,13 @@ void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, co
 // Helper for damaging: the whole file as bytes, and back.
 std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, const std::string& bytes);
+// Damage to a setup made by MakeSetup from the bare setup program: only two
+// thirds of its package arrived (a truncated download); or 1,000 bytes in the
+// middle of the package are changed, where its compressed payload lies (the
+// manifest before it and the fields after it are a few hundred bytes), so
+// that only inflating finds the damage.
+void TruncatePackage(const fs::path& setup);
+void CorruptStream(const fs::path& setup);
 
 struct Dialog {
     std::wstring caption;
@@ -169,6 +176,8 @@ void ClickAt(HWND window, int x, int y);
 // (for a program that stands still in the debugger).
 void QueueClickAt(HWND window, int x, int y);
 void PressKey(WORD virtualKey);
+// The same key press only queued for the active window's program.
+void QueueKeyPress(WORD virtualKey);
 void PressKeyWith(WORD modifier, WORD virtualKey);  // e.g. VK_CONTROL + 'A'
 void TypeText(const std::wstring& text);  // unicode key events
 

@@ -41,7 +41,7 @@ bool StartsWith(const std::wstring& text, const std::wstring& start) { return te
 
 }  // namespace
 
-// Cancel (the progress page's main button) or the close button, pressed at
+// Cancel (the progress page's main button), the close button or Esc, pressed at
 // an exact point of the extraction: the program runs with the test as its
 // debugger, which stops it at the program's note for that point, queues the
 // click and lets it go on. The program takes the click at its next pump:
@@ -49,9 +49,10 @@ bool StartsWith(const std::wstring& text, const std::wstring& start) { return te
 // stop at "entry 3" (entry 3 is about to be written) keeps entries 1 and 2.
 struct StopCase {
     const char* name;
-    const wchar_t* note;  // the note the click is given at
+    const wchar_t* note;  // the note the click or key is given at
     std::size_t written;  // entries on disk afterwards, from the first
     Place button;
+    WORD key = 0;  // a key pressed instead of the button
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
@@ -68,12 +69,15 @@ TEST_P(StopDuringExtraction, EndsTheProgramAndKeepsOnlyTheFilesWrittenBefore) {
     options.onDebugNote = [&](const std::wstring& note, HWND window) {
         notes.push_back(note);
         if (clicked || !StartsWith(note, stop.note) || !window) return;
-        QueueClick(window, stop.button);
+        if (stop.key) QueueKeyPress(stop.key);
+        else QueueClick(window, stop.button);
         clicked = true;
     };
     const RunResult run = RunWizard(
         [&](HWND window) {
             ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+            // Keys go to the active window.
+            ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
             Click(window, kMainButton);
         },
         options);
@@ -98,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(WizardStop, StopDuringExtraction,
                          testing::Values(StopCase{"CancelWhileInflating", L"inflate", 0, kMainButton},
                                          StopCase{"CloseWhileInflating", L"inflate", 0, kCloseButton},
                                          StopCase{"CancelBetweenFiles", L"entry 3 ", 2, kMainButton},
-                                         StopCase{"CloseBetweenFiles", L"entry 3 ", 2, kCloseButton}),
+                                         StopCase{"CloseBetweenFiles", L"entry 3 ", 2, kCloseButton},
+                                         StopCase{"EscWhileInflating", L"inflate", 0, {}, VK_ESCAPE},
+                                         StopCase{"EscBetweenFiles", L"entry 3 ", 2, {}, VK_ESCAPE}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 class CloseFrom : public testing::TestWithParam<Page> {};

@@ -126,6 +126,32 @@ std::string FolderCaseName(const testing::TestParamInfo<FolderCase>& info) { ret
 
 INSTANTIATE_TEST_SUITE_P(WizardPaths, TypedFolder, testing::ValuesIn(kFolderCases), FolderCaseName);
 
+// A folder given with /D= is the wizard's folder: the box shows it with the
+// rules applied, and the install goes there.
+TEST(WizardInstall, CommandLineFolderFillsTheFolderBox) {
+    MakeWizardSetup(ProductFiles());
+    RunOptions options;
+    options.arguments = L"/D=D:\\Spiele";
+    std::wstring textShown;
+    const RunResult run = RunWizard(
+        [&](HWND window) {
+            ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+            Click(window, kCustomButton);
+            ASSERT_TRUE(WaitForPage(window, Page::Options)) << PageName(ShownPage(window));
+            textShown = PathText(window);
+            Click(window, kMainButton);
+            ASSERT_TRUE(WaitForPage(window, Page::Finish, 120000)) << PageName(ShownPage(window));
+            Click(window, kCloseButton);
+        },
+        options);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_EQ(textShown, L"D:\\Spiele\\ZORozizir");
+    EXPECT_TRUE(fs::exists(L"D:\\Spiele\\ZORozizir\\VazErevor.exe"));
+    EXPECT_FALSE(fs::exists(InstallFolder()));
+    EXPECT_EQ(ReadHklm32(kProductKey, L"path"), L"D:\\Spiele\\ZORozizir");
+}
+
 // Folders the rules refuse: the warning, the options page stays, and a good
 // folder typed afterwards still installs.
 struct RefusedCase {
