@@ -38,6 +38,36 @@ std::vector<std::wstring> LogEvents() {
     return events;
 }
 
+// The local time now as the log writes it: "YYYY-MM-DD HH:MM:SS.mmm".
+std::wstring LocalTimeText() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    wchar_t text[32];
+    swprintf(text, 32, L"%04u-%02u-%02u %02u:%02u:%02u.%03u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+             now.wSecond, now.wMilliseconds);
+    return text;
+}
+
+// The log's time column: each line starts with a local time of this form,
+// between `from` and `to`, and the times never run backwards.
+void ExpectTimesBetween(const std::wstring& from, const std::wstring& to) {
+    const std::wstring text = ReadUtf8(kLog);
+    const std::wstring form = LocalTimeText();
+    std::wstring last = from;
+    std::size_t start = 1;  // after the UTF-8 mark
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        const std::wstring line = text.substr(start, end - start);
+        ASSERT_GT(line.size(), form.size() + 3) << Cp936(line);
+        const std::wstring time = line.substr(0, form.size());
+        for (std::size_t i = 0; i < form.size(); ++i)
+            ASSERT_EQ(iswdigit(time[i]) != 0, iswdigit(form[i]) != 0) << Cp936(line);
+        EXPECT_EQ(line.substr(form.size(), 3), L" | ") << Cp936(line);
+        EXPECT_GE(time, last) << Cp936(line);
+        EXPECT_LE(time, to) << Cp936(line);
+        last = time;
+    }
+}
+
 bool HasEvent(const std::vector<std::wstring>& events, const std::wstring& event) {
     return std::find(events.begin(), events.end(), event) != events.end();
 }
@@ -67,7 +97,9 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
     const fs::path folder = L"D:\\My Games\\ZORozizir";
     RunOptions options;
     options.arguments = L"/S " + kLogSwitch + L" /D=D:\\My Games";
+    const std::wstring before = LocalTimeText();
     const RunResult run = RunSetup(kSetup, options);
+    const std::wstring after = LocalTimeText();
 
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0u);
@@ -95,6 +127,7 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
     EXPECT_TRUE(HasEvent(events, L"no program started | silent install"));
     EXPECT_FALSE(HasEventStarting(events, L"program started"));
     EXPECT_EQ(events.back(), L"exit code | 0 | installed");
+    ExpectTimesBetween(before, after);
 }
 
 TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
