@@ -39,6 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"singleQuoteInName", {{"it's.txt", "x"}}, {}, 1, "it's.txt"},
         Refusal{"barInName", {{"a|b.txt", "x"}}, {}, 1, "a|b.txt"},
         Refusal{"backslashInName", {{"a\\b.txt", "x"}}, {}, 1, "a\\b.txt"},
+        Refusal{"colonInName", {{"a:b.txt", "x"}}, {}, 1, "a:b.txt"},
+        Refusal{"asteriskInName", {{"a*b.txt", "x"}}, {}, 1, "a*b.txt"},
+        Refusal{"questionMarkInName", {{"sub/a?b.txt", "x"}}, {}, 1, "a?b.txt"},
+        Refusal{"lessThanInName", {{"a<b.txt", "x"}}, {}, 1, "a<b.txt"},
+        Refusal{"greaterThanInName", {{"a>b.txt", "x"}}, {}, 1, "a>b.txt"},
         Refusal{"emojiName", {{"\xF0\x9F\x98\x80.txt", "x"}}, {}, 1, "code page 936"},
         Refusal{"namesDifferingInCase", {{"Read.me", "1"}, {"READ.ME", "2"}}, {}, 1, "letter case"},
         Refusal{"emptyFolder", {}, {}, 1, "holds no files"},
@@ -56,6 +61,29 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"levelTen", kGood, {"--level", "10"}, 2, "--level 10"},
         Refusal{"negativeLevel", kGood, {"--level", "-1"}, 2, "--level -1"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A file time the manifest's DOS stamp cannot hold (the fixture's zone is
+// UTC+8) refuses the build and names the file.
+TEST_F(BuilderFixture, RefusesFileTimesOutside1980To2043) {
+    for (const std::time_t mtime : {std::time_t{315417600} /* 1979-12-31 00:00 */,
+                                    std::time_t{2335968000} /* 2044-01-10 00:00 */}) {
+        SCOPED_TRACE(mtime);
+        fs::remove_all(root_ / "src");
+        WriteSource("ok.txt", "ok");
+        WriteFile(root_ / "src" / "old.txt", "x", mtime);
+        const auto result = Build();
+        EXPECT_EQ(result.code, 1);
+        EXPECT_NE(result.err.find("old.txt"), std::string::npos) << result.err;
+        EXPECT_TRUE(OutFolderEmpty()) << "no output and no temporary file";
+    }
+    // The last times the stamp holds are taken.
+    for (const std::time_t mtime : {std::time_t{315504000} /* 1980-01-01 00:00 */,
+                                    std::time_t{2335104000} /* 2043-12-31 00:00 */}) {
+        fs::remove_all(root_ / "src");
+        WriteFile(root_ / "src" / "edge.txt", "x", mtime);
+        EXPECT_EQ(Build().code, 0) << mtime;
+    }
+}
 
 TEST_F(BuilderFixture, RefusesAStubThatAlreadyHasAPackage) {
     WriteSource("a.txt", "a");
