@@ -2,6 +2,7 @@
 
 #include "InputTimes.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -22,22 +23,23 @@ TForm& SharedForm() {
 }
 
 InputTimes g_times;  // of the whole run: double clicks pair across tests
-POINT g_cursor{};    // where the test put the cursor last (screen)
+unsigned g_cursorMoves = 0;  // how often the test has put the cursor somewhere
 
 // The key Pump sends behind the test's input, tagged so that no other key
 // event can pass for it. No control of the tests sees it.
 constexpr WORD kMarkerKey = VK_F24;
 constexpr ULONG_PTR kMarkerTag = 0x7E57AB1E;
 
+// Under Wine the move also reaches the X server, whose pointer motion comes
+// back as input of its own: asking X where the pointer is waits until it has
+// taken the move, and the wait for input below turns what X reported into
+// input queued before the marker that Pump sends next.
 void PlaceCursor(int x, int y) {
-    g_cursor = {x, y};
+    ++g_cursorMoves;
     SetCursorPos(x, y);
-}
-
-// 0..65535 across the screen, rounded up so that the system's conversion
-// back lands on `pixel` itself.
-LONG Normalized(int pixel, int screenSize) {
-    return static_cast<LONG>((static_cast<LONGLONG>(pixel) * 65536 + screenSize - 1) / screenSize);
+    POINT where{};
+    GetCursorPos(&where);
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void SendMarker() {
@@ -51,8 +53,11 @@ void SendMarker() {
     SendInput(2, keys, sizeof(INPUT));
 }
 
+// With no window focused the active window takes keys as system keys.
 bool IsMarker(const MSG& msg) {
-    return (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == kMarkerKey &&
+    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
+                     msg.message == WM_SYSKEYUP;
+    return key && msg.wParam == kMarkerKey &&
            static_cast<ULONG_PTR>(GetMessageExtraInfo()) == kMarkerTag;
 }
 
@@ -65,6 +70,8 @@ void HandleWaiting() {
     }
 }
 }  // namespace
+
+unsigned CursorMoves() { return g_cursorMoves; }
 
 TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
     if (form_.ControlCount() != 0) throw std::logic_error("a control of an earlier test is still on the form");
@@ -98,17 +105,11 @@ void TestHost::MoveOff() {
     }
 }
 
-// A button event at the place the test put the cursor: under Wine a cursor
-// move also reaches the window system later as the X server's pointer
-// motion, and a button event without a place would be taken wherever such a
-// motion left the cursor.
 void TestHost::Send(DWORD flags, DWORD time) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.time = time;
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input.mi.dx = Normalized(g_cursor.x, GetSystemMetrics(SM_CXSCREEN));
-    input.mi.dy = Normalized(g_cursor.y, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = flags;
     SendInput(1, &input, sizeof(input));
 }
 
@@ -150,7 +151,13 @@ void TestHost::Pump() {
             DispatchMessageW(&msg);
         }
         if (markerEvents == 2) break;
-        if (GetTickCount64() > deadline) throw std::runtime_error("the test's input did not reach the form");
+        if (GetTickCount64() > deadline) {
+            char text[200];
+            snprintf(text, sizeof text, "the test's input did not reach the form (foreground %p, form %p, focus %p)",
+                     static_cast<void*>(GetForegroundWindow()), static_cast<void*>(form_.Handle()),
+                     static_cast<void*>(GetFocus()));
+            throw std::runtime_error(text);
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     }
     // Then what handling the input posted (enter and leave notices, paints).

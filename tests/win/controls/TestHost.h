@@ -74,23 +74,26 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 2);
 
 // The events a control raised, in order: "DownL", "DownL2" (double-click
 // press), "UpR", "Click", "Dbl", "Move", "Enter", "Exit".
+// How often the test has put the cursor somewhere (TestHost's moves).
+unsigned CursorMoves();
+
 // Moves that are no moves of the test are not counted: a move to the point
-// of the move or press just before it, and a move or enter at the point of a
-// release. The window system sends such moves when a release ends the mouse
-// capture, and under Wine the X server's pointer motion for the test's own
-// cursor move can come at any later time; both land where the cursor already is.
+// of the move just before it, and a move or enter at the point of a release
+// with no move of the test since (the window system sends one when a release
+// ends the mouse capture). Neither is judged by time: under Wine such a move
+// may be taken well after the input that caused it.
 struct EventLog {
     std::vector<std::string> entries;
     void Add(const std::string& entry) {
         const DWORD place = GetMessagePos();
+        const unsigned moves = CursorMoves();
         if (!entries.empty() && place == lastPlace_) {
             const std::string& last = entries.back();
-            const bool afterRelease = last.rfind("Up", 0) == 0;
-            const bool afterMoveOrPress = last == "Move" || last.rfind("Down", 0) == 0;
-            if ((entry == "Move" || entry == "Enter") && afterRelease) return;
-            if (entry == "Move" && afterMoveOrPress) return;
+            if ((entry == "Move" || entry == "Enter") && last.rfind("Up", 0) == 0 && moves == lastMoves_) return;
+            if (entry == "Move" && last == "Move") return;
         }
         lastPlace_ = place;
+        lastMoves_ = moves;
         entries.push_back(entry);
     }
     std::string Text() const {
@@ -101,6 +104,7 @@ struct EventLog {
 
 private:
     DWORD lastPlace_ = 0;
+    unsigned lastMoves_ = 0;
 };
 
 inline const char* ButtonName(TMouseButton button) {
