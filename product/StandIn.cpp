@@ -1,7 +1,8 @@
 // A stand-in for one of the product's programs. It records how it was started
-// (its name, command line and working folder) as one line in a log outside the
-// install folder, then ends, or stays running for VX_STANDIN_STAY_MS ms so
-// that tests can have it running.
+// (its name, command line, working folder and the show state it was given) as
+// one line in a log outside the install folder, then ends, or stays running
+// for VX_STANDIN_STAY_MS ms ("forever": until it is ended) so that tests can
+// have it running.
 #include <windows.h>
 
 #include <string>
@@ -44,31 +45,52 @@ std::wstring Arguments() {
     return line;
 }
 
-void AppendLog() {
+// The show state the starting program asked for, as a word where it has one.
+std::wstring ShowState(int show) {
+    switch (show) {
+        case SW_HIDE: return L"hidden";
+        case SW_SHOWNORMAL: return L"normal";
+        case SW_SHOWDEFAULT: return L"default";
+        default: return std::to_wstring(show);
+    }
+}
+
+// Several stand-ins may start at once and each holds the log only while it
+// appends: retry while another holds it, for as long as a busy machine could
+// make it wait. A start that cannot be recorded must not pass unnoticed.
+bool AppendLog(int show) {
     wchar_t self[MAX_PATH], folder[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     GetCurrentDirectoryW(MAX_PATH, folder);
-    const std::wstring line = std::wstring(self) + L"|" + Arguments() + L"|" + folder + L"\r\n";
-    // Several stand-ins may start at once: retry while another holds the log.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    const std::wstring line =
+        std::wstring(self) + L"|" + Arguments() + L"|" + folder + L"|" + ShowState(show) + L"\r\n";
+    const std::string bytes = Utf8(line);
+    const ULONGLONG deadline = GetTickCount64() + 120000;
+    do {
         const HANDLE log = CreateFileW(LogPath().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (log != INVALID_HANDLE_VALUE) {
-            const std::string bytes = Utf8(line);
             DWORD written = 0;
-            WriteFile(log, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            const bool complete = WriteFile(log, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                  written == bytes.size();
             CloseHandle(log);
-            return;
+            return complete;
         }
+        if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
         Sleep(20);
-    }
+    } while (GetTickCount64() < deadline);
+    return false;
 }
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    AppendLog();
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+    if (!AppendLog(show)) {
+        OutputDebugStringW(L"stand-in: the launch log cannot be written");
+        return 70;
+    }
     const std::wstring stay = Environment(L"VX_STANDIN_STAY_MS");
-    if (!stay.empty()) Sleep(static_cast<DWORD>(_wtoi(stay.c_str())));
+    if (stay == L"forever") Sleep(INFINITE);
+    else if (!stay.empty()) Sleep(static_cast<DWORD>(_wtoi(stay.c_str())));
     return 0;
 }

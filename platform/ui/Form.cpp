@@ -84,6 +84,12 @@ void TForm::WndProc(TMessage& message) {
             DpiChanged(*reinterpret_cast<const RECT*>(message.LParam));
             message.Result = 0;
             return;
+        case WM_WINDOWPOSCHANGED:
+            // Every way a form becomes visible passes here: a debugger (a test)
+            // learns of each window shown, however briefly, without watching.
+            if ((reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_SHOWWINDOW) && IsDebuggerPresent())
+                OutputDebugStringW(kWindowShownNote);
+            break;
         case WM_SETFOCUS:
             // The focused control's own window takes the keys (an edit).
             TWinControl::WndProc(message);

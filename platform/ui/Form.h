@@ -25,6 +25,9 @@
 #include "platform/ui/Dpi.h"
 #include "platform/ui/WinControl.h"
 
+// The developer note a form sends an attached debugger when it is shown.
+inline constexpr const wchar_t* kWindowShownNote = L"window shown";
+
 enum class TFormBorderStyle : std::uint8_t { bsNone, bsSingle };
 enum class TCloseAction : std::uint8_t { caNone, caHide };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;

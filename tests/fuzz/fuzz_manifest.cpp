@@ -1,5 +1,9 @@
 // The manifest text: SplitManifestLines, SplitFields, ParseManifest and
-// IsSafeEntryName. Input: 4 bytes payload size (little-endian), then the text.
+// IsSafeEntryName, whose verdicts are judged with iconv's reading of the
+// names. Input: 4 bytes payload size (little-endian), then the text.
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,24 +20,49 @@ namespace {
 
 bool IsSeparator(char c) { return c == '|' || c == '\r' || c == '\n'; }
 
-// Windows may read a lead byte whose second byte is not a trail byte as a
-// character of its own and the next byte as a separate character (":" or
-// "/"), so an accepted name must not contain such a pair.
-bool IsWellFormedCp936(std::string_view name) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x81 || c == 0xFF) continue;
-        if (i + 1 == name.size()) return false;
-        const auto trail = static_cast<unsigned char>(name[++i]);
-        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+// How the system reads a name, told by a decoder of its own: iconv's
+// GB18030, whose two-byte part is code page 936 with its user-defined areas.
+// A byte it cannot take stands for a character of its own, as Windows reads a
+// lead byte whose second byte is no trail byte, and the next byte starts the
+// next character (a ":" or "/" among them).
+std::u32string ReadAsTheSystemDoes(std::string_view name) {
+    static const iconv_t decoder = iconv_open("UTF-32LE", "GB18030");
+    FUZZ_CHECK(decoder != reinterpret_cast<iconv_t>(-1));
+    std::u32string text;
+    std::size_t at = 0;
+    while (at < name.size()) {
+        iconv(decoder, nullptr, nullptr, nullptr, nullptr);  // no state from before
+        char* in = const_cast<char*>(name.data() + at);
+        std::size_t inLeft = name.size() - at;
+        char32_t out[64];
+        char* outAt = reinterpret_cast<char*>(out);
+        std::size_t outLeft = sizeof out;
+        const std::size_t result = iconv(decoder, &in, &inLeft, &outAt, &outLeft);
+        text.append(out, (sizeof out - outLeft) / sizeof(char32_t));
+        at = name.size() - inLeft;
+        if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        const auto alone = static_cast<unsigned char>(name[at++]);
+        text.push_back(alone < 0x80 ? alone : U'\uFFFD');
     }
-    return true;
+    return text;
 }
 
+// A name the check lets through stays inside the install folder as the
+// system reads it: no drive or stream ":", no leading separator, no "." or
+// ".." between separators.
 void CheckName(std::string_view name) {
     if (!IsSafeEntryName(name)) return;
-    FUZZ_CHECK(name.find(':') == std::string_view::npos);
-    FUZZ_CHECK(IsWellFormedCp936(name));
+    const std::u32string text = ReadAsTheSystemDoes(name);
+    FUZZ_CHECK(!text.empty());
+    FUZZ_CHECK(text.find(U':') == std::u32string::npos);
+    FUZZ_CHECK(text[0] != U'\\' && text[0] != U'/');
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != U'\\' && text[i] != U'/') continue;
+        const std::u32string component = text.substr(start, i - start);
+        FUZZ_CHECK(component != U"." && component != U"..");
+        start = i + 1;
+    }
 }
 
 void CheckFields(std::string_view text) {

@@ -23,11 +23,16 @@ InstallLog OpenLog(std::string& bytes) {
 
 }  // namespace
 
+// Events before the log is opened are dropped, not kept for later.
 TEST(InstallLog, WritesNothingUntilOpened) {
     InstallLog log;
     log.FileWritten("C:\\a.txt");
     log.Exit(vx::ExitCode::Failed);
     EXPECT_FALSE(log.IsOpen());
+    std::string bytes;
+    log.Open(std::make_unique<StringOutput>(bytes), [] { return std::string("2026-12-16 18:10:01.234"); });
+    log.FileWritten("C:\\b.txt");
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" "2026-12-16 18:10:01.234 | file written | C:\\b.txt\r\n");
 }
 
 TEST(InstallLog, OneUtf8LinePerEventWithTheTime) {

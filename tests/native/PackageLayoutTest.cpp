@@ -84,8 +84,7 @@ struct DamageCase {
 
 class DamagedPackages : public testing::TestWithParam<DamageCase> {};
 
-// Every damaged package is refused. The kind of fault is pinned only where
-// the kind is the point: an unsafe name and a tag block too large.
+// Every damaged package is refused, for what is wrong with it.
 TEST_P(DamagedPackages, AreRefused) {
     const auto options = PackageOptions{'1', "t01:9"};
     auto source = Source(GetParam().damage(SetupBytes(SampleFiles(), options)));
@@ -93,9 +92,7 @@ TEST_P(DamagedPackages, AreRefused) {
         PackageReader(source).ReadAll();
         FAIL() << "damaged package accepted";
     } catch (const PackageError& error) {
-        const PackageFault fault = GetParam().fault;
-        if (fault == PackageFault::UnsafeName || fault == PackageFault::TagBlockTooLarge)
-            EXPECT_EQ(error.Fault(), fault) << error.what();
+        EXPECT_EQ(error.Fault(), GetParam().fault) << error.what();
     }
 }
 

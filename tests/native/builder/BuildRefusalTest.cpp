@@ -109,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"singleQuoteInName", {{"it's.txt", "x"}}, {}, 1, "it's.txt"},
         Refusal{"barInName", {{"a|b.txt", "x"}}, {}, 1, "a|b.txt"},
         Refusal{"backslashInName", {{"a\\b.txt", "x"}}, {}, 1, "a\\b.txt"},
+        Refusal{"colonInName", {{"a:b.txt", "x"}}, {}, 1, "a:b.txt"},
+        Refusal{"asteriskInName", {{"a*b.txt", "x"}}, {}, 1, "a*b.txt"},
+        Refusal{"questionMarkInName", {{"sub/a?b.txt", "x"}}, {}, 1, "a?b.txt"},
+        Refusal{"lessThanInName", {{"a<b.txt", "x"}}, {}, 1, "a<b.txt"},
+        Refusal{"greaterThanInName", {{"a>b.txt", "x"}}, {}, 1, "a>b.txt"},
         Refusal{"emojiName", {{"\xF0\x9F\x98\x80.txt", "x"}}, {}, 1, "code page 936"},
         Refusal{"namesDifferingInCase", {{"Read.me", "1"}, {"READ.ME", "2"}}, {}, 1, "letter case"},
         Refusal{"emptyFolder", {}, {}, 1, "holds no files"},
@@ -198,6 +203,26 @@ TEST_F(BuilderFixture, UnreadableFilesAndFoldersAreNamedWithTheSystemsReason) {
     EXPECT_NE(result.err.find("locked.pak: cannot open it for reading: Permission denied"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("closed: cannot open the folder: Permission denied"), std::string::npos) << result.err;
     EXPECT_TRUE(OutFolderEmpty());
+}
+
+// A file time after the last one the manifest's DOS stamp holds (the
+// fixture's zone is UTC+8) refuses the build and names the file; times before
+// 1980 are clamped (see the refusal table's datedBefore1980 row).
+TEST_F(BuilderFixture, RefusesFileTimesAfter2043) {
+    fs::remove_all(root_ / "src");
+    WriteSource("ok.txt", "ok");
+    WriteFile(root_ / "src" / "late.txt", "x", std::time_t{2335968000} /* 2044-01-10 00:00 */);
+    const auto result = Build();
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("late.txt"), std::string::npos) << result.err;
+    EXPECT_TRUE(OutFolderEmpty()) << "no output and no temporary file";
+    // The last times the stamp holds are taken.
+    for (const std::time_t mtime : {std::time_t{315504000} /* 1980-01-01 00:00 */,
+                                    std::time_t{2335104000} /* 2043-12-31 00:00 */}) {
+        fs::remove_all(root_ / "src");
+        WriteFile(root_ / "src" / "edge.txt", "x", mtime);
+        EXPECT_EQ(Build().code, 0) << mtime;
+    }
 }
 
 TEST_F(BuilderFixture, RefusesAStubThatAlreadyHasAPackage) {

@@ -1,6 +1,8 @@
 // list, verify and extract on a package built by the command line.
 #include "BuilderFixture.h"
 
+#include <map>
+
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 
@@ -66,6 +68,44 @@ TEST_F(ReadCommands, ExtractWritesIdenticalFilesWithTheirTimes) {
         ASSERT_TRUE(fs::is_regular_file(target / name)) << name;
         EXPECT_EQ(ReadBytes(target / name), bytes) << name;
         EXPECT_EQ(fs::last_write_time(target / name), sampleTime) << name;
+    }
+}
+
+// Every file below `folder` with its bytes ("" when it does not exist).
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "/";
+    return files;
+}
+
+// A stream found damaged only at its end (its check sum), after every file
+// was written: extract fails and the target folder is as it was before, into
+// a new folder and into one with files of its own (--force).
+TEST_F(ReadCommands, ExtractOfADamagedStreamRemovesWhatItWrote) {
+    std::string damaged = ReadBytes(Out());
+    {
+        StdioByteSource source(Out());
+        const auto location = LocatePackage(source);
+        const std::uint64_t last = location.PayloadOffset() + location.PayloadLength() - 1;
+        damaged[last] = static_cast<char>(damaged[last] ^ 0x10);
+    }
+    WriteFile(Out(), damaged);
+    const fs::path fresh = root_ / "fresh";
+    const fs::path existing = root_ / "existing";
+    WriteFile(existing / "keep.txt", "mine");
+    WriteFile(existing / "sub" / "other.txt", "also mine");
+    for (const auto& [target, extra] : {std::pair{fresh, std::vector<std::string>{}},
+                                        std::pair{existing, std::vector<std::string>{"--force"}}}) {
+        SCOPED_TRACE(target.filename().string());
+        const auto before = Listing(target);
+        std::vector<std::string> args = {"extract", Out(), target.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto result = Run(args);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_NE(result.err.find("damaged"), std::string::npos) << result.err;
+        EXPECT_EQ(Listing(target), before);
     }
 }
 

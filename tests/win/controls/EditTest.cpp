@@ -78,8 +78,11 @@ TEST(RzEdit, KeepsChineseTextWithAndWithoutAWindow) {
     EXPECT_EQ(edit.Text(), "C:\\安装");
     edit.SetParent(nullptr);  // the window goes; the text stays
     EXPECT_EQ(edit.Text(), "C:\\安装");
-    edit.SetText("");
-    EXPECT_EQ(edit.Text(), "");
+    edit.SetText("");  // and a text set without a window is the next window's
+    edit.SetParent(&host.Form());
+    ASSERT_NE(edit.EditHandle(), nullptr);
+    EXPECT_EQ(GetWindowTextLengthW(edit.EditHandle()), 0);
+    edit.SetParent(nullptr);
 }
 
 TEST(RzEdit, PaintsItsColourAndTextInTheFontColour) {

@@ -114,8 +114,10 @@ TEST(PageControl, OnlyTheActivePageIsVisible) {
             EXPECT_EQ(IsWindowVisible(book.pages[i]->Handle()) != FALSE, i == selected);
         }
     }
+    // A hidden tab (the wizard hides them all) does not hide its page.
     book.pages[2]->SetTabVisible(false);
-    EXPECT_FALSE(book.pages[2]->TabVisible());
+    book.control.SetActivePageIndex(2);
+    EXPECT_TRUE(IsWindowVisible(book.pages[2]->Handle()));
     book.control.SetActivePageIndex(7);
     EXPECT_EQ(book.control.ActivePageIndex(), -1);
     EXPECT_EQ(book.control.ActivePage(), nullptr);

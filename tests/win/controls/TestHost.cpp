@@ -2,6 +2,7 @@
 
 #include "InputTimes.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -22,7 +23,55 @@ TForm& SharedForm() {
 }
 
 InputTimes g_times;  // of the whole run: double clicks pair across tests
+unsigned g_cursorMoves = 0;  // how often the test has put the cursor somewhere
+
+// The key Pump sends behind the test's input, tagged so that no other key
+// event can pass for it. No control of the tests sees it.
+constexpr WORD kMarkerKey = VK_F24;
+constexpr ULONG_PTR kMarkerTag = 0x7E57AB1E;
+
+// Under Wine the move also reaches the X server, whose pointer motion comes
+// back as input of its own: asking X where the pointer is waits until it has
+// taken the move, and the wait for input below turns what X reported into
+// input queued before the marker that Pump sends next.
+void PlaceCursor(int x, int y) {
+    ++g_cursorMoves;
+    SetCursorPos(x, y);
+    POINT where{};
+    GetCursorPos(&where);
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void SendMarker() {
+    INPUT keys[2]{};
+    for (int i = 0; i < 2; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = kMarkerKey;
+        keys[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+        keys[i].ki.dwExtraInfo = kMarkerTag;
+    }
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+// With no window focused the active window takes keys as system keys.
+bool IsMarker(const MSG& msg) {
+    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
+                     msg.message == WM_SYSKEYUP;
+    return key && msg.wParam == kMarkerKey &&
+           static_cast<ULONG_PTR>(GetMessageExtraInfo()) == kMarkerTag;
+}
+
+// Handles every message waiting for this thread now.
+void HandleWaiting() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
 }  // namespace
+
+unsigned CursorMoves() { return g_cursorMoves; }
 
 TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
     if (form_.ControlCount() != 0) throw std::logic_error("a control of an earlier test is still on the form");
@@ -30,19 +79,19 @@ TestHost::TestHost(int width, int height, TColor colour) : form_(SharedForm()) {
     form_.SetColor(colour);
     form_.Show();
     SetForegroundWindow(form_.Handle());
-    SetCursorPos(kFormLeft + width + 50, kFormTop + height + 50);  // nothing to leave yet
+    PlaceCursor(kFormLeft + width + 50, kFormTop + height + 50);  // nothing to leave yet
     Pump();
 }
 
 TestHost::~TestHost() = default;
 
 void TestHost::MoveTo(int x, int y) {
-    SetCursorPos(kFormLeft + x, kFormTop + y);
+    PlaceCursor(kFormLeft + x, kFormTop + y);
     Pump();
 }
 
 void TestHost::MoveOff() {
-    SetCursorPos(kFormLeft + form_.Width() + 50, kFormTop + form_.Height() + 50);
+    PlaceCursor(kFormLeft + form_.Width() + 50, kFormTop + form_.Height() + 50);
     // The window system notices a cursor that left for the desktop on a
     // timer of its own; once it has told the window, no window of this
     // thread tracks the leave any more.
@@ -85,19 +134,34 @@ void TestHost::DoubleClick() {
 }
 
 void TestHost::Pump() {
-    // Input travels through the window system before it is queued: wait
-    // until several rounds in a row found nothing to do.
-    for (int quiet = 0; quiet < 4;) {
+    // Input reaches this thread's queue in the order it was given: a marker
+    // key sent behind the test's input comes out after all of it. Keys go to
+    // the active window's thread, so the form must be the active window.
+    if (GetForegroundWindow() != form_.Handle()) SetForegroundWindow(form_.Handle());
+    SendMarker();
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (int markerEvents = 0; markerEvents < 2;) {
         MSG msg;
-        bool any = false;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            any = true;
+        while (markerEvents < 2 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsMarker(msg)) {
+                ++markerEvents;
+                continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        quiet = any ? 0 : quiet + 1;
-        Sleep(15);
+        if (markerEvents == 2) break;
+        if (GetTickCount64() > deadline) {
+            char text[200];
+            snprintf(text, sizeof text, "the test's input did not reach the form (foreground %p, form %p, focus %p)",
+                     static_cast<void*>(GetForegroundWindow()), static_cast<void*>(form_.Handle()),
+                     static_cast<void*>(GetFocus()));
+            throw std::runtime_error(text);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     }
+    // Then what handling the input posted (enter and leave notices, paints).
+    HandleWaiting();
 }
 
 TestHost::Snapshot TestHost::Capture(HWND window) {

@@ -25,7 +25,8 @@ public:
     void Press(TMouseButton button = mbLeft);
     void Release(TMouseButton button = mbLeft);
     void DoubleClick();  // two quick clicks where the cursor is
-    // Runs the queue until no message has come for a short while.
+    // Handles the queue until all input given so far has been handled, then
+    // what that handling posted.
     void Pump();
 
     // A copy of what `window` shows in its client area.
@@ -73,20 +74,26 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 2);
 
 // The events a control raised, in order: "DownL", "DownL2" (double-click
 // press), "UpR", "Click", "Dbl", "Move", "Enter", "Exit".
-// Two repeats of the window system are not counted: a move to the point of
-// the move just before it, and the move it sends when a release ends the
-// mouse capture (same place as the release, at once).
+// How often the test has put the cursor somewhere (TestHost's moves).
+unsigned CursorMoves();
+
+// Moves that are no moves of the test are not counted: a move to the point
+// of the move just before it, and a move or enter at the point of a release
+// with no move of the test since (the window system sends one when a release
+// ends the mouse capture). Neither is judged by time: under Wine such a move
+// may be taken well after the input that caused it.
 struct EventLog {
     std::vector<std::string> entries;
     void Add(const std::string& entry) {
-        const DWORD time = GetMessageTime(), place = GetMessagePos();
-        const bool moveLike = entry == "Move" || entry == "Enter";
-        if (moveLike && !entries.empty() && entries.back().rfind("Up", 0) == 0 && time - lastTime_ < 30 &&
-            place == lastPlace_)
-            return;
-        if (entry == "Move" && !entries.empty() && entries.back() == "Move" && place == lastPlace_) return;
-        lastTime_ = time;
+        const DWORD place = GetMessagePos();
+        const unsigned moves = CursorMoves();
+        if (!entries.empty() && place == lastPlace_) {
+            const std::string& last = entries.back();
+            if ((entry == "Move" || entry == "Enter") && last.rfind("Up", 0) == 0 && moves == lastMoves_) return;
+            if (entry == "Move" && last == "Move") return;
+        }
         lastPlace_ = place;
+        lastMoves_ = moves;
         entries.push_back(entry);
     }
     std::string Text() const {
@@ -96,7 +103,8 @@ struct EventLog {
     }
 
 private:
-    DWORD lastTime_ = 0, lastPlace_ = 0;
+    DWORD lastPlace_ = 0;
+    unsigned lastMoves_ = 0;
 };
 
 inline const char* ButtonName(TMouseButton button) {

@@ -116,7 +116,11 @@ TEST(DibSection, SurfaceTheSystemRefusesThrows) {
     for (const auto& [width, height] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 10}}) {
         EXPECT_THROW(DibSection(width, height), SurfaceError) << width << " x " << height;
     }
+    // The pixels are the surface's own, rows from the top: what is drawn is read.
     const DibSection surface(3, 2);
     ASSERT_NE(surface.Bits(), nullptr);
-    surface.Bits()[3 * 2 - 1] = 0x00ABCDEF;  // the last pixel is there
+    SetPixel(surface.Dc(), 2, 1, RGB(0xAB, 0xCD, 0xEF));
+    GdiFlush();
+    EXPECT_EQ(surface.Bits()[3 * 2 - 1] & 0x00FFFFFF, 0x00ABCDEFu);
+    EXPECT_EQ(surface.Bits()[2] & 0x00FFFFFF, 0u);
 }

@@ -74,7 +74,6 @@ TEST(DoubleBuffered, PaintsTheSamePixelsInOneCopy) {
     host.Pump();
     const TestHost::Snapshot plain = TestHost::Capture(scene.panel.Handle());
     scene.panel.SetDoubleBuffered(true);
-    EXPECT_TRUE(scene.panel.DoubleBuffered());
     host.Pump();
     EXPECT_EQ(TestHost::Capture(scene.panel.Handle()).pixels, plain.pixels);
 

@@ -2,6 +2,10 @@
 // the install log and the exit codes.
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"
@@ -34,6 +38,36 @@ std::vector<std::wstring> LogEvents() {
     return events;
 }
 
+// The local time now as the log writes it: "YYYY-MM-DD HH:MM:SS.mmm".
+std::wstring LocalTimeText() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    wchar_t text[32];
+    swprintf(text, 32, L"%04u-%02u-%02u %02u:%02u:%02u.%03u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+             now.wSecond, now.wMilliseconds);
+    return text;
+}
+
+// The log's time column: each line starts with a local time of this form,
+// between `from` and `to`, and the times never run backwards.
+void ExpectTimesBetween(const std::wstring& from, const std::wstring& to) {
+    const std::wstring text = ReadUtf8(kLog);
+    const std::wstring form = LocalTimeText();
+    std::wstring last = from;
+    std::size_t start = 1;  // after the UTF-8 mark
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        const std::wstring line = text.substr(start, end - start);
+        ASSERT_GT(line.size(), form.size() + 3) << Cp936(line);
+        const std::wstring time = line.substr(0, form.size());
+        for (std::size_t i = 0; i < form.size(); ++i)
+            ASSERT_EQ(iswdigit(time[i]) != 0, iswdigit(form[i]) != 0) << Cp936(line);
+        EXPECT_EQ(line.substr(form.size(), 3), L" | ") << Cp936(line);
+        EXPECT_GE(time, last) << Cp936(line);
+        EXPECT_LE(time, to) << Cp936(line);
+        last = time;
+    }
+}
+
 bool HasEvent(const std::vector<std::wstring>& events, const std::wstring& event) {
     return std::find(events.begin(), events.end(), event) != events.end();
 }
@@ -63,7 +97,9 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
     const fs::path folder = L"D:\\My Games\\ZORozizir";
     RunOptions options;
     options.arguments = L"/S " + kLogSwitch + L" /D=D:\\My Games";
+    const std::wstring before = LocalTimeText();
     const RunResult run = RunSetup(kSetup, options);
+    const std::wstring after = LocalTimeText();
 
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0u);
@@ -91,6 +127,7 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
     EXPECT_TRUE(HasEvent(events, L"no program started | silent install"));
     EXPECT_FALSE(HasEventStarting(events, L"program started"));
     EXPECT_EQ(events.back(), L"exit code | 0 | installed");
+    ExpectTimesBetween(before, after);
 }
 
 TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
@@ -156,19 +193,14 @@ void CurrentCopy() {
 
 void TruncatedSetup() {
     ProductSetup('2');
-    const std::string bytes = ReadBytes(kSetup);
-    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
-    WriteBytes(kSetup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
+    TruncatePackage(kSetup);
 }
 
 // Lengths and names are right; only the zlib stream is damaged, which the
 // run finds while inflating.
 void CorruptedStream() {
     ProductSetup('2');
-    std::string bytes = ReadBytes(kSetup);
-    const std::size_t end = bytes.size() - 29 - 20;  // before the length fields
-    for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
-    WriteBytes(kSetup, bytes);
+    CorruptStream(kSetup);
 }
 
 }  // namespace
@@ -223,6 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"unknown_switch", [] { ProductSetup('2'); }, L"/S /X " + kLogSwitch, 5, 0,
                  L"bad command line | unknown switch: /X"},
         ExitCase{"unknown_switch_shown", [] { ProductSetup('2'); }, L"/VERYSILENT", 5, 1, nullptr},
+        ExitCase{"log_cannot_be_created", [] { ProductSetup('2'); }, L"/S /LOG=Q:\\logs\\setup.log", 5, 0, nullptr},
+        ExitCase{"log_cannot_be_created_shown", [] { ProductSetup('2'); }, L"/LOG=Q:\\logs\\setup.log", 5, 1,
+                 nullptr},
         ExitCase{"help", [] { ProductSetup('2'); }, L"/?", 0, 1, nullptr},
         ExitCase{"silent_help", [] { ProductSetup('2'); }, L"/S /? " + kLogSwitch, 0, 0,
                  L"help asked (silent, not shown)"}),
@@ -238,6 +273,30 @@ TEST(Administrator, SecondCopyLeavesTheLogAlone) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 4u);
     EXPECT_EQ(ReadBytes(kLog), "the first copy's log");
+}
+
+// The /? box names every switch and every exit code, each at the start of
+// a line of its own.
+TEST(Administrator, HelpBoxListsTheSwitchesAndExitCodes) {
+    ProductSetup('2');
+    RunOptions options;
+    options.arguments = L"/?";
+    const RunResult run = RunSetup(kSetup, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    std::vector<std::wstring> lines;
+    std::wistringstream text(run.dialogs[0].text);
+    for (std::wstring line; std::getline(text, line);) lines.push_back(line);
+    const auto hasLineStarting = [&](const std::wstring& start, const wchar_t* then) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
+            return line.rfind(start, 0) == 0 && line.size() > start.size() && std::wcschr(then, line[start.size()]);
+        });
+    };
+    for (const wchar_t* item : {L"/S", L"/D=", L"/LOG=", L"/?"})
+        EXPECT_TRUE(hasLineStarting(item, L" \t<")) << Cp936(item) << "\n" << Cp936(run.dialogs[0].text);
+    for (int code = 0; code <= 5; ++code)
+        EXPECT_TRUE(hasLineStarting(std::to_wstring(code), L" \t")) << code << "\n" << Cp936(run.dialogs[0].text);
 }
 
 TEST(Administrator, CancelledWizardWritesItsLogAndEndsWith3) {

@@ -56,7 +56,7 @@ TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
     // Only the main program was started, with "start", from its folder.
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir|normal");
 }
 
 TEST(InstallRun, ExistingConfigIsKeptAndGetsTheArea) {
@@ -113,7 +113,8 @@ TEST(InstallRun, SetupFileCannotBeWrittenDuringTheRun) {
 // Programs are matched by their file name with letters of either case; a
 // name that only begins the same is another program.
 TEST(InstallRun, RunningCopiesAreStopped) {
-    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"120000");
+    // They run until the install stops them or the test ends them.
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"forever");
     fs::create_directories(L"C:\\running\\upper");
     fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\VazErevor.exe");
     fs::copy_file(DistPath(L"product\\VazErevor.exe"), L"C:\\running\\upper\\VAZEREVOR.EXE");
@@ -164,22 +165,8 @@ TEST_P(DamagedSetup, SaysSoAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSetup,
     testing::Values(
-        DamageCase{"truncated_download",
-                   [](const fs::path& setup) {
-                       // Two thirds of the package arrived.
-                       const std::string bytes = ReadBytes(setup);
-                       const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
-                       WriteBytes(setup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
-                   },
-                   2},
-        DamageCase{"corrupted_stream",
-                   [](const fs::path& setup) {
-                       std::string bytes = ReadBytes(setup);
-                       const std::size_t end = bytes.size() - 29 - 20;  // before the length fields
-                       for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
-                       WriteBytes(setup, bytes);
-                   },
-                   2},
+        DamageCase{"truncated_download", TruncatePackage, 2},
+        DamageCase{"corrupted_stream", CorruptStream, 2},
         DamageCase{"unsafe_name",
                    [](const fs::path& setup) {
                        // The builder refuses such a name: made by hand from a safe one.

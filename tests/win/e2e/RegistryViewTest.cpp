@@ -24,7 +24,7 @@ TEST(RegistryView, KeyOnlyInThe64BitViewCountsAsNotInstalled) {
     EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[0], L"C:\\Program Files\\ZORozizir\\VazErevor.exe|start|C:\\Program Files\\ZORozizir|normal");
 
     // The 64-bit view is as it was.
     EXPECT_EQ(ReadHklm64(L"SOFTWARE\\ZORozizir", L"path"), elsewhere.wstring());

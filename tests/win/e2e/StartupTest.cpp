@@ -36,21 +36,85 @@ TEST(Startup, SecondInstanceOnlyShowsTheMessage) {
     EXPECT_FALSE(fs::exists(InstallFolder()));
 }
 
-TEST(Startup, CurrentInstalledCopyIsStartedHiddenAndNothingIsInstalled) {
-    MakeProductSetup('2');
+namespace {
+
+// The package reads until its manifest; the first file's size no longer
+// matches the payload.
+void DamageManifest(const fs::path& setup) {
+    std::string bytes = ReadBytes(setup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    const std::size_t at = bytes.find("UnInstall.exe|", stub);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t size = bytes.find('|', at + 14) + 1;  // after name|dir|
+    bytes[size] = bytes[size] == '9' ? '1' : bytes[size] + 1;
+    WriteBytes(setup, bytes);
+}
+
+// The tag length is no number.
+void BreakTrailer(const fs::path& setup) {
+    std::string bytes = ReadBytes(setup);
+    bytes.replace(bytes.size() - 4, 4, "00x5");
+    WriteBytes(setup, bytes);
+}
+
+void InstallThisSetup() {
     ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
     ASSERT_EQ(LaunchLines().size(), 1u);
     fs::remove(InstallFolder() / L"Install.log");
-
-    const RunResult again = RunSetup(kSetup);
-    EXPECT_EQ(again.exitCode, 0u);
-    EXPECT_TRUE(again.dialogs.empty());
-    EXPECT_FALSE(again.mainWindowShown);
-    const auto lines = LaunchLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads");
-    EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
 }
+
+void PlaceNewerCopy() { InstallOlderCopy(InstallFolder(), VariantPath(L"1.2.1122.0\\VazErevor.exe")); }
+
+// An installed copy as new as the setup or newer, and what became of the
+// setup file since.
+struct CurrentCopyCase {
+    const char* name;
+    void (*install)();
+    void (*damage)(const fs::path& setup);  // may be null
+    bool refused;  // the damage stops the run before the copy is started
+};
+void PrintTo(const CurrentCopyCase& copy, std::ostream* out) { *out << copy.name; }
+
+}  // namespace
+
+class CurrentCopy : public testing::TestWithParam<CurrentCopyCase> {};
+
+// A current copy needs nothing from the package: it is started hidden, from
+// where the setup program runs, and nothing is installed, a damaged package
+// included; only a malformed trailer is refused, before anything else.
+TEST_P(CurrentCopy, IsStartedHiddenAndNothingIsInstalled) {
+    MakeProductSetup('2', "t01:9");
+    GetParam().install();
+    const std::string mainProgram = ReadBytes(InstallFolder() / L"VazErevor.exe");
+    const std::size_t startsBefore = LaunchLines().size();
+    if (GetParam().damage) GetParam().damage(kSetup);
+
+    const RunResult run = RunSetup(kSetup);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_FALSE(run.mainWindowShown);
+    EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
+    EXPECT_EQ(ReadBytes(InstallFolder() / L"VazErevor.exe"), mainProgram);
+    const auto lines = LaunchLines();
+    if (GetParam().refused) {
+        EXPECT_EQ(run.exitCode, 2u);
+        ASSERT_EQ(run.dialogs.size(), 1u);
+        EXPECT_EQ(run.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
+        EXPECT_EQ(lines.size(), startsBefore) << "the installed copy was started";
+    } else {
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_TRUE(run.dialogs.empty());
+        ASSERT_EQ(lines.size(), startsBefore + 1);
+        EXPECT_EQ(lines.back(), L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads|hidden");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CurrentCopy,
+    testing::Values(CurrentCopyCase{"SameVersion", InstallThisSetup, nullptr, false},
+                    CurrentCopyCase{"NewerVersion", PlaceNewerCopy, nullptr, false},
+                    CurrentCopyCase{"DamagedManifest", InstallThisSetup, DamageManifest, false},
+                    CurrentCopyCase{"MalformedTrailer", InstallThisSetup, BreakTrailer, true}),
+    [](const testing::TestParamInfo<CurrentCopyCase>& info) { return std::string(info.param.name); });
 
 // An older copy: where it lies and which program file it has.
 struct OlderCopyCase {
@@ -81,7 +145,7 @@ TEST_P(OlderCopy, IsReplacedUnattendedInItsOwnFolder) {
     EXPECT_FALSE(fs::exists(InstallFolder()));
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], folder.wstring() + L"\\VazErevor.exe|start|" + folder.wstring());
+    EXPECT_EQ(lines[0], folder.wstring() + L"\\VazErevor.exe|start|" + folder.wstring() + L"|normal");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,42 +180,8 @@ TEST(Startup, UnattendedMarkerNeverShowsTheWindow) {
     EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
 }
 
-namespace {
-
-// The package reads until its manifest; the first file's size no longer
-// matches the payload.
-void DamageManifest(const fs::path& setup) {
-    std::string bytes = ReadBytes(setup);
-    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
-    const std::size_t at = bytes.find("UnInstall.exe|", stub);
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t size = bytes.find('|', at + 14) + 1;  // after name|dir|
-    bytes[size] = bytes[size] == '9' ? '1' : bytes[size] + 1;
-    WriteBytes(setup, bytes);
-}
-
-}  // namespace
-
-// A current installed copy needs nothing from the package: a damaged one
-// still starts it.
-TEST(Startup, DamagedPackageStillStartsTheCurrentInstalledCopy) {
-    MakeProductSetup('2');
-    ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
-    ASSERT_EQ(LaunchLines().size(), 1u);
-    fs::remove(InstallFolder() / L"Install.log");
-    DamageManifest(kSetup);
-
-    const RunResult again = RunSetup(kSetup);
-    EXPECT_EQ(again.exitCode, 0u);
-    EXPECT_TRUE(again.dialogs.empty());
-    const auto lines = LaunchLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads");
-    EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
-}
-
-// Without a current copy the same damage is refused before anything is
-// written; a malformed trailer is refused even with a current copy.
+// Without a current copy a damaged manifest is refused before anything is
+// written.
 TEST(Startup, DamagedPackageIsRefusedWhenItWouldInstall) {
     MakeProductSetup('2');
     DamageManifest(kSetup);
@@ -160,21 +190,6 @@ TEST(Startup, DamagedPackageIsRefusedWhenItWouldInstall) {
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
     EXPECT_FALSE(fs::exists(InstallFolder()));
-}
-
-TEST(Startup, MalformedTrailerIsRefusedEvenWithACurrentCopy) {
-    MakeProductSetup('2', "t01:9");
-    ASSERT_EQ(RunSetup(kSetup).exitCode, 0u);
-    ASSERT_EQ(LaunchLines().size(), 1u);
-    std::string bytes = ReadBytes(kSetup);
-    bytes.replace(bytes.size() - 4, 4, "00x5");  // the tag length is no number
-    WriteBytes(kSetup, bytes);
-
-    const RunResult again = RunSetup(kSetup);
-    EXPECT_EQ(again.exitCode, 2u);
-    ASSERT_EQ(again.dialogs.size(), 1u);
-    EXPECT_EQ(again.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
-    EXPECT_EQ(LaunchLines().size(), 1u) << "the installed copy was not started";
 }
 
 namespace {

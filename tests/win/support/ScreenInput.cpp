@@ -163,6 +163,11 @@ void QueueClickAt(HWND window, int x, int y) {
 
 void PressKey(WORD virtualKey) { SendKeys({KeyInput(virtualKey, 0, false), KeyInput(virtualKey, 0, true)}); }
 
+void QueueKeyPress(WORD virtualKey) {
+    INPUT keys[] = {KeyInput(virtualKey, 0, false), KeyInput(virtualKey, 0, true)};
+    SendInput(2, keys, sizeof(INPUT));
+}
+
 void PressKeyWith(WORD modifier, WORD virtualKey) {
     SendKeys({KeyInput(modifier, 0, false), KeyInput(virtualKey, 0, false), KeyInput(virtualKey, 0, true),
               KeyInput(modifier, 0, true)});

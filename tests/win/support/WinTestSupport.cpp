@@ -4,12 +4,14 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include "DebuggedProgram.h"
+#include "platform/ui/Form.h"
 #include "platform/win/Handles.h"
 
 namespace vx::test {
@@ -116,6 +118,21 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void TruncatePackage(const fs::path& setup) {
+    const std::string bytes = ReadBytes(setup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    WriteBytes(setup, bytes.substr(0, stub + (bytes.size() - stub) * 2 / 3));
+}
+
+void CorruptStream(const fs::path& setup) {
+    std::string bytes = ReadBytes(setup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    if (bytes.size() < stub + 64 * 1024) throw std::logic_error("the package is too small to hit its stream blindly");
+    const std::size_t middle = stub + (bytes.size() - stub) / 2;
+    for (std::size_t i = middle - 500; i < middle + 500; ++i) bytes[i] ^= 0x55;
+    WriteBytes(setup, bytes);
+}
+
 std::string ContentOf(const PackageInput& input) {
     if (const auto* bytes = std::get_if<std::string>(&input.content)) return *bytes;
     return ReadBytes(std::get<fs::path>(input.content));
@@ -144,29 +161,17 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     RunResult result;
     std::wstring commandLine = L"\"" + setup.wstring() + L"\"";
     if (!options.arguments.empty()) commandLine += L" " + options.arguments;
-    // Started plainly, or with the test as its debugger (its notes wanted).
-    std::unique_ptr<DebuggedProgram> debugged;
-    vx::win::UniqueHandle started;
-    HANDLE process = nullptr;
-    DWORD processId = 0;
-    if (options.onDebugNote) {
-        debugged = std::make_unique<DebuggedProgram>(
-            setup, commandLine, setup.parent_path(),
-            [&options](DWORD id, const std::wstring& note) { options.onDebugNote(note, MainWindowOf(id)); });
-        process = debugged->Process();
-        processId = debugged->Id();
-    } else {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessW(setup.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            setup.parent_path().c_str(), &startup, &info))
-            throw std::runtime_error("cannot start the setup program");
-        CloseHandle(info.hThread);
-        started = vx::win::UniqueHandle(info.hProcess);
-        process = info.hProcess;
-        processId = info.dwProcessId;
-    }
+    // The program runs with the test as its debugger: a form it shows says so
+    // in a note, so that a window shown for a moment is never missed between
+    // two looks at the screen. The test's own hook sees every note too.
+    std::atomic<bool> shownNoted{false};
+    DebuggedProgram debugged(setup, commandLine, setup.parent_path(),
+                             [&options, &shownNoted](DWORD id, const std::wstring& note) {
+                                 if (note == kWindowShownNote) shownNoted = true;
+                                 if (options.onDebugNote) options.onDebugNote(note, MainWindowOf(id));
+                             });
+    const HANDLE process = debugged.Process();
+    const DWORD processId = debugged.Id();
     bool mainWindowDone = false;
     const ULONGLONG deadline = GetTickCount64() + options.timeoutMs;
     std::vector<HWND> answered;
@@ -192,6 +197,7 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
         }
     }
     GetExitCodeProcess(process, &result.exitCode);
+    if (shownNoted) result.mainWindowShown = true;
     return result;
 }
 
@@ -333,8 +339,10 @@ bool WaitForStartedProgramsToEnd() { return WaitUntil([] { return !OtherProgramR
 std::vector<std::wstring> LaunchLines() {
     // Each program logs its start before anything else, and a program the
     // setup program started exists once the setup program has gone on: once
-    // none of them runs any more, no line can come.
-    WaitForStartedProgramsToEnd();
+    // none of them runs any more, no line can come. Counted earlier, the
+    // list could still grow.
+    if (!WaitForStartedProgramsToEnd())
+        throw std::runtime_error("programs the setup program started still run: their starts cannot be counted yet");
     return ReadLaunchLines();
 }
 

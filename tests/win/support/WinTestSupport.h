@@ -44,6 +44,13 @@ void MakeSetup(const fs::path& setup, const std::vector<PackageInput>& files, co
 // Helper for damaging: the whole file as bytes, and back.
 std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, const std::string& bytes);
+// Damage to a setup made by MakeSetup from the bare setup program: only two
+// thirds of its package arrived (a truncated download); or 1,000 bytes in the
+// middle of the package are changed, where its compressed payload lies (the
+// manifest before it and the fields after it are a few hundred bytes), so
+// that only inflating finds the damage.
+void TruncatePackage(const fs::path& setup);
+void CorruptStream(const fs::path& setup);
 
 struct Dialog {
     std::wstring caption;
@@ -54,7 +61,9 @@ struct RunResult {
     DWORD exitCode = STILL_ACTIVE;
     bool timedOut = false;
     std::vector<Dialog> dialogs;  // message boxes seen, in order; each answered with OK
-    bool mainWindowShown = false;  // a visible top-level window other than a message box
+    // A form of the program was shown (it tells its debugger, the test, each
+    // time), or a visible top-level window other than a message box was seen.
+    bool mainWindowShown = false;
 };
 
 struct RunOptions {
@@ -68,8 +77,8 @@ struct RunOptions {
     // true when the test has dealt with it. Otherwise (and without a hook) the
     // dialog is answered with OK. Every dialog is recorded either way.
     std::function<bool(HWND dialog, const Dialog& seen)> onDialog;
-    // When set, the program runs with the test as its debugger and this is
-    // called at each of its developer notes (vx::win::DebugNote) while the
+    // The program always runs with the test as its debugger; when set, this
+    // is called at each of its developer notes (vx::win::DebugNote) while the
     // program stands still there, with its main window (null before one is
     // visible). Input queued here is taken at the program's next pump.
     std::function<void(const std::wstring& note, HWND mainWindow)> onDebugNote;
@@ -103,10 +112,12 @@ fs::path SpecialFolder(int csidl);
 // Wine's own: the setup program and everything it started have ended.
 bool WaitForStartedProgramsToEnd();
 
-// The stand-ins' launch log: one line per start ("path|arguments|folder").
+// The stand-ins' launch log: one line per start ("path|arguments|folder|show",
+// show being "hidden", "normal", "default" or the number of the show state).
 fs::path LaunchLog();
 // Every start, read once the setup program and every program it started
-// have ended (after RunSetup): no more can come, the list is complete.
+// have ended (after RunSetup): no more can come, the list is complete. Throws
+// when they have not ended within the wait.
 std::vector<std::wstring> LaunchLines();
 // The starts so far, once there are at least `count` (while programs run).
 std::vector<std::wstring> WaitForLaunchLines(std::size_t count, DWORD timeoutMs = 30000);
@@ -165,6 +176,8 @@ void ClickAt(HWND window, int x, int y);
 // (for a program that stands still in the debugger).
 void QueueClickAt(HWND window, int x, int y);
 void PressKey(WORD virtualKey);
+// The same key press only queued for the active window's program.
+void QueueKeyPress(WORD virtualKey);
 void PressKeyWith(WORD modifier, WORD virtualKey);  // e.g. VK_CONTROL + 'A'
 void TypeText(const std::wstring& text);  // unicode key events
 

@@ -77,6 +77,13 @@ std::vector<Element> AccessibleTree(HWND window) {
     return elements;
 }
 
+// The state of the element named `name`, 0 when there is none.
+long StateOf(HWND window, const std::wstring& name) {
+    for (const Element& element : AccessibleTree(window))
+        if (element.name == name) return element.state;
+    return 0;
+}
+
 struct Expected {
     const wchar_t* name;
     long role;
@@ -115,6 +122,10 @@ TEST(WizardAccessibility, WelcomeAndOptionsPagesListEveryControl) {
         Click(window, kCustomButton);
         ASSERT_TRUE(WaitForPage(window, Page::Options));
         Click(window, CheckMark(kQuickLaunchBox));
+        // The click waits in the program's input until its next pump, which
+        // may come after the round trip Click ends with: wait for its effect.
+        ASSERT_TRUE(WaitUntil([&] { return StateOf(window, L"创建快速启动项") & STATE_SYSTEM_CHECKED; }))
+            << "the quick launch box was not checked";
         ExpectTree(window,
                    {{L"关闭", ROLE_SYSTEM_PUSHBUTTON, 0},
                     {L"安装目录", ROLE_SYSTEM_TEXT, 0, L"C:\\Program Files\\ZORozizir"},

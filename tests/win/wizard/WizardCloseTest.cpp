@@ -41,7 +41,7 @@ bool StartsWith(const std::wstring& text, const std::wstring& start) { return te
 
 }  // namespace
 
-// Cancel (the progress page's main button) or the close button, pressed at
+// Cancel (the progress page's main button), the close button or Esc, pressed at
 // an exact point of the extraction: the program runs with the test as its
 // debugger, which stops it at the program's note for that point, queues the
 // click and lets it go on. The program takes the click at its next pump:
@@ -49,12 +49,13 @@ bool StartsWith(const std::wstring& text, const std::wstring& start) { return te
 // stop at "entry 3" (entry 3 is about to be written) keeps entries 1 and 2.
 struct StopCase {
     const char* name;
-    const wchar_t* note;  // the note the click is given at
+    const wchar_t* note;  // the note the click or key is given at
     std::size_t written;  // entries on disk afterwards, from the first
     Place button;
     // Instead of the click: WM_CLOSE posted to the form, as another program
     // (or the task bar's Close) sends it. It must cancel as the button does.
     bool closeMessage = false;
+    WORD key = 0;  // a key pressed instead of the button
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
@@ -72,12 +73,15 @@ TEST_P(StopDuringExtraction, EndsTheProgramAndKeepsOnlyTheFilesWrittenBefore) {
         notes.push_back(note);
         if (clicked || !StartsWith(note, stop.note) || !window) return;
         if (stop.closeMessage) PostMessageW(window, WM_CLOSE, 0, 0);
+        else if (stop.key) QueueKeyPress(stop.key);
         else QueueClick(window, stop.button);
         clicked = true;
     };
     const RunResult run = RunWizard(
         [&](HWND window) {
             ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+            // Keys go to the active window.
+            ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
             Click(window, kMainButton);
         },
         options);
@@ -104,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(WizardStop, StopDuringExtraction,
                                          StopCase{"CancelBetweenFiles", L"entry 3 ", 2, kMainButton},
                                          StopCase{"CloseBetweenFiles", L"entry 3 ", 2, kCloseButton},
                                          StopCase{"CloseMessageWhileInflating", L"inflate", 0, kCloseButton, true},
-                                         StopCase{"CloseMessageBetweenFiles", L"entry 3 ", 2, kCloseButton, true}),
+                                         StopCase{"CloseMessageBetweenFiles", L"entry 3 ", 2, kCloseButton, true},
+                                         StopCase{"EscWhileInflating", L"inflate", 0, {}, false, VK_ESCAPE},
+                                         StopCase{"EscBetweenFiles", L"entry 3 ", 2, {}, false, VK_ESCAPE}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 class CloseFrom : public testing::TestWithParam<Page> {};

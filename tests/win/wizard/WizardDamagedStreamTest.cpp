@@ -10,13 +10,6 @@ using namespace wizard;
 
 namespace {
 
-void DamageStream(const fs::path& setup) {
-    std::string bytes = ReadBytes(setup);
-    const std::size_t end = bytes.size() - 25 - 20;  // marker and "t01:9", then the length fields
-    for (std::size_t i = end - 5000; i < end - 4000; ++i) bytes[i] ^= 0x55;
-    WriteBytes(setup, bytes);
-}
-
 bool HasFiles(const fs::path& folder) {
     if (!fs::exists(folder)) return false;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -33,7 +26,7 @@ class DamagedStream : public testing::TestWithParam<bool> {};
 TEST_P(DamagedStream, IsReportedAndNothingIsWritten) {
     const bool fromOptionsPage = GetParam();
     MakeWizardSetup(ProductFiles());
-    DamageStream(kSetup);
+    CorruptStream(kSetup);
     std::optional<Dialog> box;
     bool progressPageAfterBox = false, filesAfterBox = true;
     const RunResult run = RunWizard([&](HWND window) {

@@ -62,10 +62,10 @@ TEST(WizardInstall, FromTheWelcomePageThenStartTheProgram) {
 
     // The run started the tip program; the finish button the main program.
     ASSERT_EQ(linesAtFinish.size(), 1u);
-    EXPECT_EQ(linesAtFinish[0], L"C:\\Program Files\\ZORozizir\\zqtip.exe|VEvored|C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(linesAtFinish[0], L"C:\\Program Files\\ZORozizir\\zqtip.exe|VEvored|C:\\Program Files\\ZORozizir|normal");
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir|normal");
 }
 
 // Typed folder texts and where the options page's install puts the product.
@@ -125,6 +125,32 @@ const FolderCase kFolderCases[] = {
 std::string FolderCaseName(const testing::TestParamInfo<FolderCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(WizardPaths, TypedFolder, testing::ValuesIn(kFolderCases), FolderCaseName);
+
+// A folder given with /D= is the wizard's folder: the box shows it with the
+// rules applied, and the install goes there.
+TEST(WizardInstall, CommandLineFolderFillsTheFolderBox) {
+    MakeWizardSetup(ProductFiles());
+    RunOptions options;
+    options.arguments = L"/D=D:\\Spiele";
+    std::wstring textShown;
+    const RunResult run = RunWizard(
+        [&](HWND window) {
+            ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+            Click(window, kCustomButton);
+            ASSERT_TRUE(WaitForPage(window, Page::Options)) << PageName(ShownPage(window));
+            textShown = PathText(window);
+            Click(window, kMainButton);
+            ASSERT_TRUE(WaitForPage(window, Page::Finish, 120000)) << PageName(ShownPage(window));
+            Click(window, kCloseButton);
+        },
+        options);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_EQ(textShown, L"D:\\Spiele\\ZORozizir");
+    EXPECT_TRUE(fs::exists(L"D:\\Spiele\\ZORozizir\\VazErevor.exe"));
+    EXPECT_FALSE(fs::exists(InstallFolder()));
+    EXPECT_EQ(ReadHklm32(kProductKey, L"path"), L"D:\\Spiele\\ZORozizir");
+}
 
 // Folders the rules refuse: the warning, the options page stays, and a good
 // folder typed afterwards still installs.

@@ -56,7 +56,9 @@ TEST(WizardKeyboard, EnterOnTheWelcomePageInstallsThenEnterStartsTheProgram) {
     bool finished = false;
     const RunResult run = RunWizard([&](HWND window) {
         WaitForKeyboard(window);
-        // No key pressed yet: no mark, the page looks as the mouse knows it.
+        // No key pressed yet: no mark, the page looks as the mouse knows it,
+        // once the program has painted all it means to show.
+        ASSERT_TRUE(WaitUntilPainted(window));
         EXPECT_FALSE(Marked(window, kMainButton));
         PressKey(VK_RETURN);
         finished = WaitForPage(window, Page::Finish, 60000);
@@ -75,7 +77,7 @@ TEST(WizardKeyboard, EnterOnTheWelcomePageInstallsThenEnterStartsTheProgram) {
     EXPECT_EQ(ReadHklm32(kRunKey, L"ZORozizir"), std::nullopt);
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir|normal");
 }
 
 TEST(WizardKeyboard, OptionsPageTabSpaceAndEnter) {

@@ -12,8 +12,6 @@ using namespace wizard;
 
 namespace {
 
-constexpr int kDesignWidth = 591, kDesignHeight = 391;
-
 struct ScaleCase {
     int dpi;
     const wchar_t* suffix;  // of the pictures made for this scale
@@ -79,7 +77,7 @@ private:
     bool InControl(int x, int y) const {
         // Every control any page has, with a margin for hover borders.
         const Place controls[] = {kMainButton,   kCustomButton, kBrowseButton,  kPathEdit, kDesktopBox,
-                                  kQuickLaunchBox, kAutoStartBox, kCloseButton, {133, 167, 236, 25}, {31, 194, 518, 20}};
+                                  kQuickLaunchBox, kAutoStartBox, kCloseButton, kWelcomeLabel, kProgressBar};
         for (const Place& place : controls) {
             const POINT topLeft = At(place.left - 4, place.top - 4, dpi_);
             const POINT bottomRight = At(place.left + place.width + 4, place.top + place.height + 4, dpi_);
@@ -109,10 +107,11 @@ TEST_P(WizardScale, DrawsThePicturesOfItsScaleAndInstallsFromTheScaledButton) {
             << "the welcome page at " << scale.dpi << " DPI did not show";
         SaveScreenshot(window, L"welcome-" + std::to_wstring(scale.dpi) + L"dpi.png");
 
+        // The window is as large as the background drawn for this scale.
         RECT client{};
         GetClientRect(window, &client);
-        EXPECT_EQ(client.right, Scaled(kDesignWidth, scale.dpi));
-        EXPECT_EQ(client.bottom, Scaled(kDesignHeight, scale.dpi));
+        EXPECT_EQ(client.right, banner.width);
+        EXPECT_EQ(client.bottom, banner.height);
 
         // The banner, below the rounded corners and left of the close
         // button, is the picture made for this scale, pixel for pixel.
@@ -138,7 +137,7 @@ TEST_P(WizardScale, DrawsThePicturesOfItsScaleAndInstallsFromTheScaledButton) {
     EXPECT_TRUE(fs::exists(InstallFolder() / L"VazErevor.exe"));
     const auto lines = LaunchLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir");
+    EXPECT_EQ(lines[1], L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Program Files\\ZORozizir|normal");
 }
 
 INSTANTIATE_TEST_SUITE_P(HighDpi, WizardScale, testing::Values(ScaleCase{120, L"_125"}, ScaleCase{144, L"_150"}, ScaleCase{192, L"_200"}),

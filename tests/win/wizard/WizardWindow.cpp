@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,28 @@ namespace wizard {
 
 using namespace vx::test;
 
+Place DesignPlace(const std::string& name, std::size_t index) {
+    static const std::string table = [] {
+        const std::string script = ReadBytes((path(VX_ART_WINE) / L"render.py").make_preferred());
+        const std::size_t start = script.find("\nLAYOUT = {");
+        const std::size_t end = script.find("\n}", start);
+        if (start == std::string::npos || end == std::string::npos)
+            throw std::runtime_error("render.py has no LAYOUT table");
+        return script.substr(start, end - start);
+    }();
+    std::size_t at = table.find("\"" + name + "\":");
+    for (std::size_t i = 0; at != std::string::npos && i <= index; ++i) at = table.find('(', at + 1);
+    Place place{};
+    if (at == std::string::npos ||
+        std::sscanf(table.c_str() + at, "(%d, %d, %d, %d)", &place.left, &place.top, &place.width, &place.height) != 4)
+        throw std::runtime_error("render.py's LAYOUT gives no place for " + name);
+    return place;
+}
+
 namespace {
 
 constexpr int kPageLeft = -2;  // the page's origin in the client area
 constexpr int kTolerance = 24;  // scaling and blending leave small differences
-constexpr Place kWelcomeLabel{133, 167, 236, 25};
-constexpr Place kProgressBar{31, 194, 518, 20};
 
 const std::array<Page, 4> kPages{Page::Welcome, Page::Options, Page::Progress, Page::Finish};
 
@@ -32,7 +49,7 @@ const Pixels& Picture(Page page) {
 
 bool Covered(int clientX, int clientY) {
     // Every control of every page, with a margin for hover borders.
-    static constexpr Place controls[] = {kMainButton,    kCustomButton,  kBrowseButton,  kPathEdit,
+    static const Place controls[] = {kMainButton,    kCustomButton,  kBrowseButton,  kPathEdit,
                                          kDesktopBox,    kQuickLaunchBox, kAutoStartBox, kCloseButton,
                                          kWelcomeLabel,  kProgressBar};
     const int x = clientX - kPageLeft, y = clientY;
@@ -119,6 +136,27 @@ Page ShownPage(HWND window) {
 
 bool WaitForPage(HWND window, Page page, DWORD timeoutMs) {
     return WaitUntil([&] { return ShownPage(window) == page; }, timeoutMs);
+}
+
+namespace {
+
+BOOL CALLBACK NoteUnpainted(HWND child, LPARAM unpainted) {
+    if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(unpainted) = true;
+    return FALSE;
+}
+
+}  // namespace
+
+bool WaitUntilPainted(HWND window, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            RoundTrip(window);
+            bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+            if (!unpainted) EnumChildWindows(window, &NoteUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+            return !unpainted;
+        },
+        timeoutMs);
 }
 
 bool TopRowsShowPicture(HWND window, Page page) {

@@ -16,14 +16,22 @@ struct Place {
     int left, top, width, height;
 };
 
-inline constexpr Place kMainButton{171, 298, 251, 69};  // install, cancel or start, by page
-inline constexpr Place kCustomButton{428, 164, 101, 29};
-inline constexpr Place kBrowseButton{462, 162, 101, 29};
-inline constexpr Place kPathEdit{128, 163, 325, 25};
-inline constexpr Place kDesktopBox{125, 201, 208, 24};
-inline constexpr Place kQuickLaunchBox{125, 225, 200, 24};
-inline constexpr Place kAutoStartBox{125, 248, 208, 24};
-inline constexpr Place kCloseButton{556, 0, 40, 19};
+// The place the artwork's design table gives a control (LAYOUT in
+// resources/art/render.py, which draws every picture for these places): the
+// test's own source of where the wizard must put it. `index` picks one of a
+// list of places ("check_boxes").
+Place DesignPlace(const std::string& name, std::size_t index = 0);
+
+inline const Place kMainButton = DesignPlace("main_button");  // install, cancel or start, by page
+inline const Place kCustomButton = DesignPlace("custom_button");
+inline const Place kBrowseButton = DesignPlace("browse_button");
+inline const Place kPathEdit = DesignPlace("path_edit");
+inline const Place kDesktopBox = DesignPlace("check_boxes", 0);
+inline const Place kQuickLaunchBox = DesignPlace("check_boxes", 1);
+inline const Place kAutoStartBox = DesignPlace("check_boxes", 2);
+inline const Place kCloseButton = DesignPlace("close_button");
+inline const Place kWelcomeLabel = DesignPlace("welcome_label");
+inline const Place kProgressBar = DesignPlace("progress_bar");
 
 // For test names: no byte dumps.
 inline void PrintTo(const Place& place, std::ostream* out) { *out << place.left << "," << place.top; }
@@ -46,6 +54,10 @@ inline void PrintTo(Page page, std::ostream* out) { *out << PageName(page); }
 // control covers.
 Page ShownPage(HWND window);
 bool WaitForPage(HWND window, Page page, DWORD timeoutMs = 30000);
+// Waits until the program has taken everything queued for the window and
+// neither it nor a child of it has anything left to paint: the screen shows
+// what the program means it to show now.
+bool WaitUntilPainted(HWND window, DWORD timeoutMs = 30000);
 // The window's top rows (where a tab strip would be) show `page`'s picture.
 bool TopRowsShowPicture(HWND window, Page page);
 
