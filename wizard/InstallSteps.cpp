@@ -3,8 +3,12 @@
 #include "engine/DiskFileSink.h"
 #include "engine/Extraction.h"
 #include "engine/InstallRun.h"
+#include "engine/SpaceNeeded.h"
+#include "engine/package/PackageReader.h"
 #include "platform/win/Application.h"
+#include "platform/win/DiskSpace.h"
 #include "platform/win/FileSource.h"
+#include "base/FileWriteError.h"
 #include "base/PackageError.h"
 #include "startup/ErrorText.h"
 #include "startup/LoggedFileSink.h"
@@ -17,12 +21,37 @@ using namespace vx::win;
 
 namespace {
 constexpr int kFinishPage = 3;
+constexpr char kNoticeCaption[] = "提示信息";
+
+std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
 }  // namespace
+
+bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
+    const auto space = SpaceFor(folder);
+    if (!space) return true;  // the run itself stops if the drive runs full
+    FileSource source(FileSource::OwnPath());
+    const auto contents = vx::PackageReader(source).ReadManifest();
+    const std::uint64_t needed = vx::SpaceNeeded(contents.entries, space->clusterSize);
+    const std::string figures = "需要 " + Megabytes(needed) + "，可用 " + Megabytes(space->available);
+    if (space->available >= needed) {
+        SetupLog.Note("disk space", folder + ": " + std::to_string(needed) + " bytes needed, " +
+                                        std::to_string(space->available) + " available");
+        return true;
+    }
+    SetupLog.Note("not enough disk space", folder + ": " + std::to_string(needed) + " bytes needed, " +
+                                               std::to_string(space->available) + " available");
+    ReportMessage(Handle(), NoSpaceText(figures), kNoticeCaption, MB_OK | MB_ICONWARNING);
+    return false;
+}
 
 void TMain_Frm::Timer1Timer() {
     Timer1->SetEnabled(false);
     if (!IsHiddenInstall()) return;
     if (OverwriteInstall && !CommandLineFolder) SetupPath_edt->SetText(PreviousInstallDir);
+    if (!EnoughSpaceFor(SetupPath_edt->Text())) {
+        Outcome.NoSpace();
+        return Close();
+    }
     try {
         RunInstall();
     } catch (const std::exception& error) {
@@ -40,7 +69,10 @@ void TMain_Frm::RunInstall() {
         // (see StartInstalledProgram).
         vx::RunInstallSteps(*this, installHost_, IsHiddenInstall());
     } catch (const std::exception& error) {
-        Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
+        if (dynamic_cast<const vx::DiskFullError*>(&error))
+            Outcome.NoSpace();
+        else
+            Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
         SetupLog.Note("install run failed", error.what());
         throw;
     }
@@ -55,8 +87,8 @@ void TMain_Frm::ReportRunError(const std::exception& error) {
 
 void TMain_Frm::ExtractPackage() {
     Application().ProcessMessages();
-    // Writers are locked out: the payload is read twice (verified, then
-    // written) and must be the same bytes both times.
+    // Writers are locked out: the bytes proven by the stream's checksum are
+    // the bytes written.
     FileSource source(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
     vx::DiskFileSink disk;
     vx::LoggedFileSink files(disk, SetupLog);
@@ -72,6 +104,13 @@ void TMain_Frm::CreateQuickLaunchShortcut() { vx::CreateQuickLaunchShortcut(inst
 void TMain_Frm::GetProgramGroupFolder(std::string& folder) { vx::GetProgramGroupFolder(folder); }
 void TMain_Frm::WriteRegistryEntries() { vx::WriteRegistryEntries(installHost_); }
 void TMain_Frm::WriteUserConfig() { vx::WriteUserConfig(installHost_); }
+void TMain_Frm::MarkInstallComplete() {
+    // An install with files that could not be written is not whole: the next
+    // run does it again.
+    if (Outcome.SomeEntryFailed()) return SetupLog.Note("install left pending", "some files could not be written");
+    vx::DiskFileSink disk;
+    vx::MarkInstallComplete(installHost_, disk);
+}
 void TMain_Frm::CloseMainWindow() { Close(); }
 void TMain_Frm::ShowFinishPage() { PageControl1->SetActivePageIndex(kFinishPage); }
 
