@@ -3,7 +3,7 @@
 namespace vx {
 
 namespace {
-constexpr std::uint64_t kMargin = 4ull << 20;  // folders, Install.log, file records
+constexpr std::uint64_t kMargin = 1ull << 20;  // folders, Install.log, file records
 }
 
 std::uint64_t SpaceNeeded(const std::vector<ManifestEntry>& entries, std::uint64_t clusterSize) {

@@ -9,6 +9,7 @@
 #include "startup/ErrorText.h"
 #include "startup/HelpText.h"
 #include "startup/RunReport.h"
+#include "startup/SpaceCheck.h"
 #include "startup/uComm.h"
 #include "wizard/PathRules.h"
 #include "wizard/uMain.h"
@@ -123,9 +124,16 @@ int Run() {
     if (!Checked(CheckPackageLayout)) return Finish(ExitCode::DamagedPackage);
     if (IsHiddenInstall()) {
         SetupLog.Note("decision", HiddenInstallReason());
-        // A hidden install cannot ask again: the folder must be usable now.
-        if (CommandLineFolder && !ForceDirectories(*CommandLineFolder))
-            return Finish(RefuseFolder("cannot create " + *CommandLineFolder));
+        // A hidden install cannot ask again: the folder must be usable now,
+        // and have the room, checked before it is created.
+        if (CommandLineFolder) {
+            if (const auto shortage = SpaceShortage(*CommandLineFolder)) {
+                ReportMessage(nullptr, *shortage, kNoticeCaption, MB_OK | MB_ICONWARNING);
+                return Finish(ExitCode::DiskFull);
+            }
+            if (!ForceDirectories(*CommandLineFolder))
+                return Finish(RefuseFolder("cannot create " + *CommandLineFolder));
+        }
     } else {
         SetupLog.Note("decision", "wizard shown");
     }

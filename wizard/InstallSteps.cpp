@@ -3,16 +3,14 @@
 #include "engine/DiskFileSink.h"
 #include "engine/Extraction.h"
 #include "engine/InstallRun.h"
-#include "engine/SpaceNeeded.h"
-#include "engine/package/PackageReader.h"
 #include "platform/win/Application.h"
-#include "platform/win/DiskSpace.h"
 #include "platform/win/FileSource.h"
 #include "base/FileWriteError.h"
 #include "base/PackageError.h"
 #include "startup/ErrorText.h"
 #include "startup/LoggedFileSink.h"
 #include "startup/RunReport.h"
+#include "startup/SpaceCheck.h"
 #include "startup/uComm.h"
 #include "system/SystemSteps.h"
 #include "wizard/uMain.h"
@@ -23,32 +21,20 @@ namespace {
 constexpr int kFinishPage = 3;
 constexpr char kNoticeCaption[] = "提示信息";
 
-std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
 }  // namespace
 
 bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
-    const auto space = SpaceFor(folder);
-    if (!space) return true;  // the run itself stops if the drive runs full
-    FileSource source(FileSource::OwnPath());
-    const auto contents = vx::PackageReader(source).ReadManifest();
-    const std::uint64_t needed = vx::SpaceNeeded(contents.entries, space->clusterSize);
-    const std::string figures = "需要 " + Megabytes(needed) + "，可用 " + Megabytes(space->available);
-    if (space->available >= needed) {
-        SetupLog.Note("disk space", folder + ": " + std::to_string(needed) + " bytes needed, " +
-                                        std::to_string(space->available) + " available");
-        return true;
-    }
-    SetupLog.Note("not enough disk space", folder + ": " + std::to_string(needed) + " bytes needed, " +
-                                               std::to_string(space->available) + " available");
-    ReportMessage(Handle(), NoSpaceText(figures), kNoticeCaption, MB_OK | MB_ICONWARNING);
-    return false;
+    const auto shortage = SpaceShortage(folder);
+    if (shortage) ReportMessage(Handle(), *shortage, kNoticeCaption, MB_OK | MB_ICONWARNING);
+    return !shortage;
 }
 
 void TMain_Frm::Timer1Timer() {
     Timer1->SetEnabled(false);
     if (!IsHiddenInstall()) return;
     if (OverwriteInstall && !CommandLineFolder) SetupPath_edt->SetText(PreviousInstallDir);
-    if (!EnoughSpaceFor(SetupPath_edt->Text())) {
+    // A folder from the command line was checked before it was created.
+    if (!CommandLineFolder && !EnoughSpaceFor(SetupPath_edt->Text())) {
         Outcome.NoSpace();
         return Close();
     }

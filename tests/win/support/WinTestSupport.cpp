@@ -149,10 +149,15 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     vx::win::UniqueHandle started;
     HANDLE process = nullptr;
     DWORD processId = 0;
-    if (options.onDebugNote) {
+    if (options.onDebugNote || options.endAtNote) {
         debugged = std::make_unique<DebuggedProgram>(
-            setup, commandLine, setup.parent_path(),
-            [&options](DWORD id, const std::wstring& note) { options.onDebugNote(note, MainWindowOf(id)); });
+            setup, commandLine, setup.parent_path(), [&options](DWORD id, const std::wstring& note) {
+                if (options.onDebugNote) options.onDebugNote(note, MainWindowOf(id));
+                if (options.endAtNote && options.endAtNote(note)) {
+                    const vx::win::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+                    if (process) TerminateProcess(process.get(), kEndedFromOutside);
+                }
+            });
         process = debugged->Process();
         processId = debugged->Id();
     } else {
