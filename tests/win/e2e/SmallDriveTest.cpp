@@ -13,6 +13,7 @@ using namespace vx::test;
 namespace {
 
 const fs::path kDrive = L"E:\\";
+const fs::path kGames = L"E:\\Games";  // made by the test: the listings' root
 const fs::path kFolder = L"E:\\Games\\ZORozizir";
 const fs::path kLog = L"C:\\setup.log";
 
@@ -26,8 +27,9 @@ std::string Noise(std::size_t size, std::uint32_t seed) {
 }
 
 // `parts` files of `size` bytes each that do not compress.
-std::vector<vx::PackageInput> DataPackage(int parts, std::size_t size, std::uint32_t seed) {
-    std::vector<vx::PackageInput> files = {FileEntry("VazErevor.exe", DistPath(L"product\\VazErevor.exe"))};
+std::vector<vx::PackageInput> DataPackage(int parts, std::size_t size, std::uint32_t seed, bool older = false) {
+    std::vector<vx::PackageInput> files = {FileEntry(
+        "VazErevor.exe", older ? VariantPath(L"1.2.1120.0\\VazErevor.exe") : DistPath(L"product\\VazErevor.exe"))};
     for (int i = 1; i <= parts; ++i)
         files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", Noise(size, seed + i)));
     return files;
@@ -35,7 +37,7 @@ std::vector<vx::PackageInput> DataPackage(int parts, std::size_t size, std::uint
 
 std::map<std::wstring, std::string> ListDrive() {
     std::map<std::wstring, std::string> listing;
-    for (const auto& item : fs::recursive_directory_iterator(kDrive))
+    for (const auto& item : fs::recursive_directory_iterator(kGames))
         listing[item.path().wstring()] = item.is_directory() ? std::string("<folder>") : ReadBytes(item.path());
     return listing;
 }
@@ -62,6 +64,7 @@ protected:
         if (GetDriveTypeW(kDrive.c_str()) == DRIVE_NO_ROOT_DIR)
             GTEST_SKIP() << "no small drive E:: this machine does not let the test run mount one "
                             "(tmpfs, as root; see cmake/wine-run.sh)";
+        fs::create_directories(kGames);
     }
 };
 
@@ -82,7 +85,7 @@ TEST_F(SmallDrive, APackageThatDoesNotFitIsRefusedBeforeAnythingIsWritten) {
 // the drive while the setup program stands still at that entry's note): the
 // run stops, the older copy on the drive is exactly as it was.
 TEST_F(SmallDrive, ADriveThatRunsFullDuringTheRunReplacesNothing) {
-    MakeSetup(kSetup, DataPackage(2, 200000, 10), {'2', std::nullopt});
+    MakeSetup(kSetup, DataPackage(2, 200000, 10, true), {'2', std::nullopt});
     ASSERT_EQ(Install().exitCode, 0u);  // the older copy
     const auto before = ListDrive();
     const std::wstring versionBefore = ReadHklm32(L"SOFTWARE\\ZORozizir", L"version").value_or(L"");
@@ -97,7 +100,7 @@ TEST_F(SmallDrive, ADriveThatRunsFullDuringTheRunReplacesNothing) {
         filled = true;
     };
     const RunResult run = Install(options);
-    ASSERT_TRUE(filled);
+    ASSERT_TRUE(filled) << "exit code " << run.exitCode << "\n" << testing::PrintToString(ReadUtf8(kLog));
     EXPECT_EQ(run.exitCode, 6u);
     EXPECT_TRUE(LogSays(L"磁盘空间不足"));
     fs::remove(filler);
