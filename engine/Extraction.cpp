@@ -174,6 +174,7 @@ void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& hos
             ReportFailedEntry(host, e.target);
         }
     }
+    host.StepNote("install log");
     files.WriteWholeFile(folder + kInstallLog, log);
     staging.Committed();
 }
@@ -189,7 +190,11 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
 
     const std::string folder = host.InstallFolder();
     if (folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
+    // Tests that stop the program at "inflate" rely on the pump right after
+    // it: a stop there writes nothing at all.
     host.StepNote("inflate");
+    host.Pump();
+    if (host.Cancelled()) return;
     Staging staging(files, folder);
     Pacer pacer(host);
     PayloadStream stream(source, contents.location, [&pacer] { pacer.Tick(); });

@@ -15,8 +15,17 @@ void MoveIntoPlace(const std::string& file, const std::string& target) {
     const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         throw FileWriteError("Cannot replace file \"" + target + "\"", SystemErrorText(ERROR_ACCESS_DENIED));
-    if (!MoveFileExW(Cp936ToWide(file).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw FileWriteError("Cannot replace file \"" + target + "\"", SystemErrorText(GetLastError()));
+    if (MoveFileExW(Cp936ToWide(file).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return;
+    DWORD error = GetLastError();
+    // A target another program holds open is refused as "access denied";
+    // the log should say it is in use (a sharing violation) when it is.
+    if (error == ERROR_ACCESS_DENIED) {
+        const UniqueHandle probe(CreateFileW(wideTarget.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!probe && GetLastError() == ERROR_SHARING_VIOLATION) error = ERROR_SHARING_VIOLATION;
+    }
+    throw FileWriteError("Cannot replace file \"" + target + "\"", SystemErrorText(error));
 }
 
 void RemoveFile(const std::string& path) {

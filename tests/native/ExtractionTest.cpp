@@ -493,10 +493,11 @@ TEST(Extraction, StepNotesAndPumpsInOrder) {
     };
     run.Extract();
     EXPECT_EQ(run.host.notes, (std::vector<std::string>{"inflate", "entry 1 a.dat", "entry 2 b\\c.dat",
-                                                        "commit 1 a.dat", "commit 2 b\\c.dat"}));
-    // After the manifest, and before each entry is written, right after its
-    // note: a stop made at the note takes effect there.
-    EXPECT_EQ(events, (std::vector<std::string>{"pump after -", "pump after entry 1 a.dat",
+                                                        "commit 1 a.dat", "commit 2 b\\c.dat", "install log"}));
+    // After the manifest, before the payload inflates and before each entry
+    // is written, right after its note: a stop made at the note takes effect
+    // there.
+    EXPECT_EQ(events, (std::vector<std::string>{"pump after -", "pump after inflate", "pump after entry 1 a.dat",
                                                 "pump after entry 2 b\\c.dat"}));
 }
 

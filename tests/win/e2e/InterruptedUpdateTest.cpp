@@ -126,12 +126,14 @@ TEST_P(EndedUpdate, LeavesEveryFileWholeAndARerunCompletesIt) {
 }
 
 // Spread over the run: while entries are written, while they are moved into
-// place (the main program last), and after every step but the last.
+// place (the main program last), once every file is new but the registry
+// still names the older version, and after every step but the last.
 INSTANTIATE_TEST_SUITE_P(
     Points, EndedUpdate,
     testing::Values(EndCase{"AtTheFirstEntry", L"entry 1 "}, EndCase{"AtTheSeventhEntry", L"entry 7 "},
                     EndCase{"AtTheLastEntry", L"entry 12 "}, EndCase{"AtTheFirstMove", L"commit 1 "},
                     EndCase{"AtTheSixthMove", L"commit 6 "}, EndCase{"BeforeTheMainProgramMoves", L"commit 12 "},
+                    EndCase{"AfterEveryFileIsInPlace", L"install log"},
                     EndCase{"BeforeTheRunIsMarkedComplete", L"complete"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
