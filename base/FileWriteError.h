@@ -18,3 +18,13 @@ private:
 };
 
 }  // namespace vx
+
+namespace vx {
+
+// The drive ran full: the whole run stops, not just the entry.
+class DiskFullError : public FileWriteError {
+public:
+    using FileWriteError::FileWriteError;
+};
+
+}  // namespace vx

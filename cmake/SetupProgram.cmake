@@ -6,6 +6,7 @@ add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/startup/ErrorText.cpp
   ${CMAKE_SOURCE_DIR}/startup/HelpText.cpp
   ${CMAKE_SOURCE_DIR}/startup/RunReport.cpp
+  ${CMAKE_SOURCE_DIR}/startup/SpaceCheck.cpp
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Artwork.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp

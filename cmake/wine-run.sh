@@ -37,6 +37,7 @@ export TZ=UTC
 
 prefix=
 xvfb_pid=
+small_drive=
 # On every way out (the end, an error, a signal): end what still runs in this
 # run's prefix, its display, and remove the prefix copy.
 cleanup() {
@@ -46,6 +47,7 @@ cleanup() {
     WINEPREFIX=$prefix timeout 30 "$wineserver" -w >/dev/null 2>&1 8>&-
   fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  if [ -n "$small_drive" ]; then umount "$small_drive" 2>/dev/null; fi
   if [ -n "$prefix" ]; then
     rm -f "$prefix.xvfb" "$prefix.display" "$prefix.lock"
     [ "${VX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$prefix"
@@ -69,6 +71,7 @@ sweep_and_take_prefix() {
     exec 7>>"$lock"
     if flock -n 7; then
       WINEPREFIX=$old timeout 30 "$wineserver" -k >/dev/null 2>&1 7>&- 9>&-
+      if mountpoint -q "$old/drive_e" 2>/dev/null; then umount "$old/drive_e" 2>/dev/null; fi
       pid=$(cat "$old.xvfb" 2>/dev/null)
       if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then kill "$pid" 2>/dev/null; fi
       rm -rf "$old" "$old.xvfb" "$old.display" "$lock"
@@ -88,6 +91,17 @@ sweep_and_take_prefix() {
 cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
 # A second drive, D:, for installs off the system drive.
 mkdir -p "$prefix/drive_d" && ln -sfn ../drive_d "$prefix/dosdevices/d:"
+
+# Full-disk tests get a small drive E: (VX_SMALL_DRIVE_KB) on a size-limited
+# file system, where this machine lets the run mount one (as root); without
+# it there is no E: and those tests say they were skipped.
+if [ -n "${VX_SMALL_DRIVE_KB:-}" ]; then
+  mkdir -p "$prefix/drive_e"
+  if mount -t tmpfs -o "size=${VX_SMALL_DRIVE_KB}k" tmpfs "$prefix/drive_e" 2>/dev/null; then
+    small_drive=$prefix/drive_e
+    ln -sfn ../drive_e "$prefix/dosdevices/e:"
+  fi
+fi
 
 # Tests that move the mouse get a display of their own, so they can run in
 # parallel with other tests.

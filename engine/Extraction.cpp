@@ -1,8 +1,11 @@
 #include "engine/Extraction.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/AnsiText.h"
+#include "base/PackageError.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/Progress.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr char kWriteFailed[] = "覆盖失败";
 constexpr char kInstallLog[] = "\\Install.log";
+constexpr char kSetupUnreadable[] = "读取安装文件时出错，安装没有完成，已安装的文件没有改动。";
 constexpr unsigned long long kPumpInterval = 50;  // ms between pumps while inflating
 
 // Existing copies of these settings files survive a reinstall; the names are
@@ -60,31 +64,64 @@ private:
     unsigned long long last_;
 };
 
-struct VerifyCancelled {};
-
-// The first pass; false when the user cancelled it.
-bool VerifyPayloadPaced(ByteSource& source, const PackageLocation& location, InstallHost& host) {
-    Pacer pacer(host);
-    try {
-        VerifyPayload(source, location, [&] {
-            if (pacer.Tick() && host.Cancelled()) throw VerifyCancelled{};
-        });
-    } catch (const VerifyCancelled&) {
-        return false;
+// The temporaries of one run in the staging folder. Until Commit, leaving
+// the scope (cancel, damaged stream, full drive) removes every temporary,
+// the staging folder and an install folder this run created, if empty.
+class Staging {
+public:
+    Staging(FileSink& files, const std::string& installFolder)
+        : files_(files), installFolder_(installFolder), folder_(installFolder + "\\" + kStagingFolderName),
+          newInstallFolder_(!files.FolderExists(installFolder)) {
+        files_.MakeFolder(installFolder_);
+        // A run ended from outside left these behind.
+        for (const std::string& leftover : files_.FilesIn(folder_)) files_.RemoveFile(leftover);
+        files_.MakeFolder(folder_);
     }
-    return true;
-}
+    ~Staging() {
+        for (const std::string& file : temporaries_) files_.RemoveFile(file);
+        files_.RemoveEmptyFolder(folder_);
+        if (!committed_ && newInstallFolder_) files_.RemoveEmptyFolder(installFolder_);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    // A new temporary for entry `index` (from 0), removed unless moved away.
+    std::string Temporary(std::size_t index) {
+        temporaries_.push_back(folder_ + "\\" + std::to_string(index + 1) + ".tmp");
+        return temporaries_.back();
+    }
+    // Every temporary was moved into place or removed.
+    void Committed() {
+        committed_ = true;
+        temporaries_.clear();
+    }
+
+private:
+    FileSink& files_;
+    std::string installFolder_, folder_;
+    bool newInstallFolder_;
+    bool committed_ = false;
+    std::vector<std::string> temporaries_;
+};
+
+// An entry written to its temporary, waiting for the stream to be proven.
+struct StagedEntry {
+    std::size_t index;
+    const ManifestEntry* entry;
+    std::string temporary, target;
+};
 
 // Writes one entry from the stream. The entry's bytes are always taken from
 // the stream, so the next entry starts at its own offset whatever fails; a
-// fault of the stream itself is not the entry's and propagates.
-bool WriteEntry(PayloadStream& stream, FileSink& files, FolderMaker& folders, const std::string& path,
-                const ManifestEntry& entry) {
+// fault of the stream itself is not the entry's and propagates, and so does
+// a drive that runs full: that stops the run.
+bool WriteEntry(PayloadStream& stream, FileSink& files, const std::string& path, const ManifestEntry& entry) {
     std::unique_ptr<OutputFile> file;
     try {
         if (!entry.stamp) throw FileWriteError("the manifest line of " + entry.name + " has no time stamp");
-        folders.Make(FolderPart(path));
         file = files.Create(path, entry.size);
+    } catch (const DiskFullError&) {
+        throw;
     } catch (const std::exception&) {
         stream.Take(entry.size, {});
         return false;
@@ -94,16 +131,53 @@ bool WriteEntry(PayloadStream& stream, FileSink& files, FolderMaker& folders, co
         if (!written) return;
         try {
             file->Write(data, length);
+        } catch (const DiskFullError&) {
+            throw;
         } catch (const std::exception&) {
             written = false;
         }
     });
     try {
         if (written) file->Close(*entry.stamp);
+    } catch (const DiskFullError&) {
+        throw;
     } catch (const std::exception&) {
         written = false;
     }
     return written;
+}
+
+void ReportFailedEntry(InstallHost& host, const std::string& path) {
+    const std::string message = path + kWriteFailed;
+    host.Messages().DebugOutput(message);
+    host.Messages().Show(message, kSystemCaption, MessageKind::Warning);
+}
+
+// The main program decides whether a copy counts as current: it goes last.
+bool IsMainProgram(const std::string& name) { return AsciiUpper(name) == AsciiUpper(kMainProgram + 1); }
+
+// Replaces the targets with the proven temporaries, the main program last,
+// under the pending mark; then writes Install.log.
+void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& host, FileSink& files,
+            const std::string& folder, const std::string& log) {
+    std::stable_partition(staged.begin(), staged.end(),
+                          [](const StagedEntry& e) { return !IsMainProgram(e.entry->name); });
+    files.WriteWholeFile(folder + "\\" + kPendingMarkName, "");
+    FolderMaker entryFolders(files);
+    for (std::size_t k = 0; k < staged.size(); ++k) {
+        const StagedEntry& e = staged[k];
+        host.StepNote("commit " + std::to_string(k + 1) + " " + e.entry->name);
+        try {
+            entryFolders.Make(FolderPart(e.target));
+            files.MoveIntoPlace(e.temporary, e.target);
+        } catch (const std::exception&) {
+            files.RemoveFile(e.temporary);
+            ReportFailedEntry(host, e.target);
+        }
+    }
+    host.StepNote("install log");
+    files.WriteWholeFile(folder + kInstallLog, log);
+    staging.Committed();
 }
 
 }  // namespace
@@ -115,45 +189,62 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
     host.Pump();
     if (host.Cancelled()) return;
 
+    const std::string folder = host.InstallFolder();
+    if (folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
+    // Tests that stop the program at "inflate" rely on the pump right after
+    // it: a stop there writes nothing at all.
     host.StepNote("inflate");
-    if (!VerifyPayloadPaced(source, contents.location, host)) return;
     host.Pump();
-
+    if (host.Cancelled()) return;
+    Staging staging(files, folder);
     Pacer pacer(host);
     PayloadStream stream(source, contents.location, [&pacer] { pacer.Tick(); });
-    FolderMaker installFolder(files), entryFolders(files);
+    std::vector<StagedEntry> staged;
     std::string log;
-    std::string folder = host.InstallFolder();
     const std::size_t count = contents.entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const ManifestEntry& entry = contents.entries[i];
-        if (host.Cancelled()) return;
-        host.SetProgress(ProgressPercent(i, count));
-        // A stop takes effect at the pump right after it: one made at the
-        // note "entry i" leaves entries 1 .. i-1 written. Tests that stop the
-        // program at these notes rely on the order note, pump, check, write.
-        host.StepNote("entry " + std::to_string(i + 1) + " " + entry.name);
-        host.Pump();
-        if (host.Cancelled()) return;
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            const ManifestEntry& entry = contents.entries[i];
+            if (host.Cancelled()) return;
+            host.SetProgress(ProgressPercent(i, count));
+            // A stop takes effect at the pump right after it: one made at the
+            // note "entry i" ends the run before entry i is written. Tests that
+            // stop the program at these notes rely on the order note, pump,
+            // check, write.
+            host.StepNote("entry " + std::to_string(i + 1) + " " + entry.name);
+            host.Pump();
+            if (host.Cancelled()) return;
 
-        folder = host.InstallFolder();
-        if (folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
-        installFolder.Make(folder);
-        log += entry.name + "\r\n";
-        const std::string path = folder + "\\" + entry.name;
-        if (IsKeptSettingsFile(entry.name) && files.FileExists(path)) {
-            stream.Take(entry.size, {});
-            continue;
+            log += entry.name + "\r\n";
+            const std::string path = folder + "\\" + entry.name;
+            if (IsKeptSettingsFile(entry.name) && files.FileExists(path)) {
+                stream.Take(entry.size, {});
+                continue;
+            }
+            const std::string temporary = staging.Temporary(i);
+            if (WriteEntry(stream, files, temporary, entry)) {
+                staged.push_back({i, &entry, temporary, path});
+            } else {
+                files.RemoveFile(temporary);  // never a part-written file
+                ReportFailedEntry(host, path);
+            }
         }
-        if (!WriteEntry(stream, files, entryFolders, path, entry)) {
-            const std::string message = path + kWriteFailed;
-            host.Messages().DebugOutput(message);
-            host.Messages().Show(message, kSystemCaption, MessageKind::Warning);
-        }
+        // Nothing has been replaced yet: a damaged stream ends the run here.
+        stream.Finish();
+    } catch (const PackageError& error) {
+        if (error.Fault() != PackageFault::Unreadable) throw;
+        // The package was proven readable before the run: a read that fails
+        // now (a network share that dropped) is a failed run, not damage.
+        throw std::runtime_error(std::string(kSetupUnreadable) + "\r\n\r\n(" + error.what() + ")");
     }
-    // The stream was known good; a fault now means the file changed under us.
-    stream.Finish();
-    files.WriteWholeFile(folder + kInstallLog, log);
+    // A cancel while the last entry was written still keeps what was there.
+    if (host.Cancelled()) return;
+    Commit(staged, staging, host, files, folder, log);
+}
+
+void MarkInstallComplete(InstallHost& host, FileSink& files) {
+    host.StepNote("complete");
+    files.RemoveFile(host.InstallFolder() + "\\" + kPendingMarkName);
 }
 
 }  // namespace vx

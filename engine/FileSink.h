@@ -4,18 +4,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/FileWriteError.h"
 
 namespace vx {
 
-// One file being written: exclusive while open.
+// One file being written: exclusive while open. Write and Close throw
+// DiskFullError when the drive runs full.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
     virtual void Write(const void* data, std::size_t length) = 0;  // throws FileWriteError
     // Sets the last-write time (a DOS date-time in local time; one that cannot
-    // be converted is ignored) and closes the file. Throws FileWriteError.
+    // be converted is ignored), makes the bytes durable and closes the file.
+    // Throws FileWriteError.
     virtual void Close(std::uint32_t dosDateTime) = 0;
 };
 
@@ -24,14 +27,27 @@ public:
     virtual ~FileSink() = default;
     // True for an existing file; a folder of that name does not count.
     virtual bool FileExists(const std::string& path) = 0;
+    virtual bool FolderExists(const std::string& path) = 0;
     // Creates the folder and its missing parents; an existing one is fine.
     // Throws for an empty name.
     virtual void MakeFolder(const std::string& path) = 0;
-    // Creates or replaces the file, `size` bytes long once written. Throws
-    // FileWriteError when it is in use or access is denied.
+    // Creates or replaces the file; `size` is what it will hold once written
+    // (it is not set before the bytes are). Throws FileWriteError when it is
+    // in use or access is denied.
     virtual std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t size) = 0;
     // Writes a whole file at once (Install.log). Throws.
     virtual void WriteWholeFile(const std::string& path, const std::string& content) = 0;
+    // Puts a finished file in place of `target` in one step: the target is
+    // either wholly the old file or wholly the new one, at any moment. Throws
+    // FileWriteError when the target is locked or read-only; the file stays
+    // where it was then.
+    virtual void MoveIntoPlace(const std::string& file, const std::string& target) = 0;
+    // Removes a file; one that is not there is fine. Never throws.
+    virtual void RemoveFile(const std::string& path) = 0;
+    // Removes a folder if it is empty; keeps it otherwise. Never throws.
+    virtual void RemoveEmptyFolder(const std::string& path) = 0;
+    // The paths of the files directly in a folder (none when it is not there).
+    virtual std::vector<std::string> FilesIn(const std::string& folder) = 0;
 };
 
 }  // namespace vx

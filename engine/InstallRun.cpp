@@ -27,6 +27,7 @@ void RunInstallSteps(InstallSteps& steps, InstallHost& host, bool unattended) {
     else
         steps.StartInstalledProgram(host.InstallFolder() + kTipProgram, kProductName);
     steps.WriteUserConfig();
+    steps.MarkInstallComplete();
     if (unattended) steps.CloseMainWindow();
     steps.ShowFinishPage();
 }

@@ -20,6 +20,8 @@ public:
     virtual void WriteRegistryEntries() = 0;
     virtual void StartInstalledProgram(const std::string& file, const std::string& parameters) = 0;
     virtual void WriteUserConfig() = 0;
+    // From here the installed copy counts as current (see ExtractPayload).
+    virtual void MarkInstallComplete() = 0;
     virtual void CloseMainWindow() = 0;
     virtual void ShowFinishPage() = 0;
 };

@@ -1,13 +1,20 @@
 #include "startup/ErrorText.h"
 
+#include "base/FileWriteError.h"
 #include "base/PackageError.h"
 
 namespace {
 constexpr char kDamagedPackage[] = "安装文件已损坏或不完整，请重新下载安装程序。";
+constexpr char kNoSpace[] = "磁盘空间不足，请清理磁盘或选择其他安装目录。";
+constexpr char kNothingChanged[] = "安装没有完成，已安装的文件没有改动。";
 }
+
+std::string NoSpaceText(const std::string& detail) { return std::string(kNoSpace) + "\r\n\r\n(" + detail + ")"; }
 
 std::string UserErrorText(const std::exception& error) {
     if (dynamic_cast<const vx::PackageError*>(&error))
         return std::string(kDamagedPackage) + "\r\n\r\n(" + error.what() + ")";
+    if (dynamic_cast<const vx::DiskFullError*>(&error))
+        return std::string(kNoSpace) + "\r\n" + kNothingChanged + "\r\n\r\n(" + error.what() + ")";
     return error.what();
 }

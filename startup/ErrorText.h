@@ -6,3 +6,7 @@
 // install run: a damaged package gets a plain explanation in front of the
 // technical detail.
 std::string UserErrorText(const std::exception& error);
+
+// What a person is told when the install folder's drive lacks the space the
+// package needs; `detail` gives the figures.
+std::string NoSpaceText(const std::string& detail);

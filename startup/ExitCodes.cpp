@@ -10,6 +10,7 @@ const char* ExitCodeMeaning(ExitCode code) {
         case ExitCode::Cancelled: return "cancelled by the user";
         case ExitCode::AlreadyRunning: return "another copy is running";
         case ExitCode::BadCommandLine: return "bad command line or refused folder";
+        case ExitCode::DiskFull: return "not enough disk space";
     }
     return "unknown";
 }

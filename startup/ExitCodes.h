@@ -11,6 +11,7 @@ enum class ExitCode : int {
     Cancelled = 3,       // the user ended the setup program before the install was done
     AlreadyRunning = 4,  // another copy of the setup program is running
     BadCommandLine = 5,  // an unknown switch, a missing value, or a refused folder
+    DiskFull = 6,        // not enough space on the install folder's drive
 };
 
 // A short English text for the install log.
@@ -28,6 +29,11 @@ public:
     // Refused before anything was written, for something the command line
     // asked (a /LOG= file the install itself writes).
     void Refused() { refused_ = true; }
+    // Not enough disk space, found before the run or while it wrote.
+    void NoSpace() {
+        failed_ = true;
+        noSpace_ = true;
+    }
     bool SomeEntryFailed() const { return entryFailed_; }
 
     // A run that never completed (never started, or cancelled) counts as
@@ -35,7 +41,7 @@ public:
     // user's.
     ExitCode Code() const {
         if (refused_) return ExitCode::BadCommandLine;
-        if (failed_) return damaged_ ? ExitCode::DamagedPackage : ExitCode::Failed;
+        if (failed_) return damaged_ ? ExitCode::DamagedPackage : noSpace_ ? ExitCode::DiskFull : ExitCode::Failed;
         if (!completed_) return ExitCode::Cancelled;
         return entryFailed_ ? ExitCode::Failed : ExitCode::Installed;
     }
@@ -46,6 +52,7 @@ private:
     bool failed_ = false;
     bool damaged_ = false;
     bool refused_ = false;
+    bool noSpace_ = false;
 };
 
 }  // namespace vx

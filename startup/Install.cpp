@@ -12,6 +12,7 @@
 #include "startup/ErrorText.h"
 #include "startup/HelpText.h"
 #include "startup/RunReport.h"
+#include "startup/SpaceCheck.h"
 #include "startup/uComm.h"
 #include "wizard/PathRules.h"
 #include "wizard/uMain.h"
@@ -166,10 +167,17 @@ int Run() {
     if (!Checked(CheckPackageLayout)) return Finish(ExitCode::DamagedPackage);
     if (IsHiddenInstall()) {
         SetupLog.Note("decision", HiddenInstallReason());
-        // A hidden install cannot ask again: the folder must be usable now.
-        // A folder that cannot be made leaves none of its parents behind.
-        if (CommandLineFolder && !CreateFolderTree(vx::Cp936ToWide(*CommandLineFolder)))
-            return Finish(RefuseFolder("cannot create " + vx::Cp936ToUtf8(*CommandLineFolder)));
+        // A hidden install cannot ask again: the folder must be usable now,
+        // and have the room, checked before it is created. A folder that
+        // cannot be made leaves none of its parents behind.
+        if (CommandLineFolder) {
+            if (const auto shortage = SpaceShortage(*CommandLineFolder)) {
+                ReportMessage(nullptr, *shortage, kNoticeCaption, MB_OK | MB_ICONWARNING);
+                return Finish(ExitCode::DiskFull);
+            }
+            if (!CreateFolderTree(vx::Cp936ToWide(*CommandLineFolder)))
+                return Finish(RefuseFolder("cannot create " + vx::Cp936ToUtf8(*CommandLineFolder)));
+        }
     } else {
         SetupLog.Note("decision", "wizard shown");
     }

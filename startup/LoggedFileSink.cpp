@@ -11,10 +11,8 @@ public:
 
     void Write(const void* data, std::size_t length) override { Logged([&] { file_->Write(data, length); }); }
 
-    void Close(std::uint32_t dosDateTime) override {
-        Logged([&] { file_->Close(dosDateTime); });
-        log_.FileWritten(path_);
-    }
+    // Only a temporary so far: the file counts as written once in place.
+    void Close(std::uint32_t dosDateTime) override { Logged([&] { file_->Close(dosDateTime); }); }
 
 private:
     template <typename Step>
@@ -52,6 +50,16 @@ std::unique_ptr<OutputFile> LoggedFileSink::Create(const std::string& path, std:
         log_.FileFailed(path, FailureReason(error));
         throw;
     }
+}
+
+void LoggedFileSink::MoveIntoPlace(const std::string& file, const std::string& target) {
+    try {
+        files_.MoveIntoPlace(file, target);
+    } catch (const std::exception& error) {
+        log_.FileFailed(target, FailureReason(error));
+        throw;
+    }
+    log_.FileWritten(target);
 }
 
 void LoggedFileSink::WriteWholeFile(const std::string& path, const std::string& content) {

@@ -12,9 +12,16 @@ public:
 
     // An existing file is asked about only by the keep rule: it stays.
     bool FileExists(const std::string& path) override;
+    bool FolderExists(const std::string& path) override { return files_.FolderExists(path); }
     void MakeFolder(const std::string& path) override { files_.MakeFolder(path); }
+    // A temporary's failures are logged under its own name.
     std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t size) override;
     void WriteWholeFile(const std::string& path, const std::string& content) override;
+    // A file is written once it is in place.
+    void MoveIntoPlace(const std::string& file, const std::string& target) override;
+    void RemoveFile(const std::string& path) override { files_.RemoveFile(path); }
+    void RemoveEmptyFolder(const std::string& path) override { files_.RemoveEmptyFolder(path); }
+    std::vector<std::string> FilesIn(const std::string& folder) override { return files_.FilesIn(folder); }
 
 private:
     FileSink& files_;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/Extraction.h"
 #include "engine/package/PackageReader.h"
 #include "platform/TextCp936.h"
 #include "platform/win/FileSource.h"
@@ -71,7 +72,11 @@ bool IsInstalledUpToDate() {
     const std::string mine = VersionText(ReadFileVersion(FileSource::OwnPath()));
     const std::string theirs = GetFileVersionText(installed);
     SetupLog.Note("installed copy", installed + " version " + theirs + ", this setup program " + mine);
-    if (vx::CompareVersionText(theirs, mine) >= 0) return true;
+    // A run over the copy was ended part-way (killed, power cut, some files
+    // not written): it is not current whatever its main program says.
+    const bool pending = FileExists(ExtractFilePath(installed) + vx::kPendingMarkName);
+    if (pending) SetupLog.Note("installed copy", "an install over it did not complete");
+    if (!pending && vx::CompareVersionText(theirs, mine) >= 0) return true;
     OverwriteInstall = true;
     PreviousInstallDir = ExtractFilePath(installed);
     OutputDebugCp936("覆盖安装");

@@ -23,6 +23,8 @@ void TMain_Frm::UseInstallFolder(const std::string& folder) {
 }
 
 void TMain_Frm::VxWinButton9Click(TObject*) {
+    // Short of space: the options page, where another folder can be chosen.
+    if (!EnoughSpaceFor(SetupPath_edt->Text())) return PageControl1->SetActivePageIndex(kOptionsPage);
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
     try {
@@ -62,6 +64,7 @@ void TMain_Frm::VxButton2Click(TObject*) {
         return;
     }
     SetupPath_edt->SetText(*folder);
+    if (!EnoughSpaceFor(*folder)) return;  // stays on the options page
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
     try {

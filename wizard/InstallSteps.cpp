@@ -11,10 +11,12 @@
 #include "platform/win/Application.h"
 #include "platform/win/FileSource.h"
 #include "platform/win/SystemError.h"
+#include "base/FileWriteError.h"
 #include "base/PackageError.h"
 #include "startup/ErrorText.h"
 #include "startup/LoggedFileSink.h"
 #include "startup/RunReport.h"
+#include "startup/SpaceCheck.h"
 #include "startup/uComm.h"
 #include "system/SystemSteps.h"
 #include "wizard/uMain.h"
@@ -55,12 +57,26 @@ void RefuseLogFileInTheWay(vx::ByteSource& source, const std::string& folder) {
     if (vx::InstallWrites(vx::PackageReader(source).ReadManifest().entries, *relative))
         throw LogFileInTheWay("the /LOG= file is a file the install writes: " + folder + "\\" + *relative);
 }
+
+constexpr char kNoticeCaption[] = "提示信息";
+
 }  // namespace
+
+bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
+    const auto shortage = SpaceShortage(folder);
+    if (shortage) ReportMessage(Handle(), *shortage, kNoticeCaption, MB_OK | MB_ICONWARNING);
+    return !shortage;
+}
 
 void TMain_Frm::Timer1Timer() {
     Timer1->SetEnabled(false);
     if (!IsHiddenInstall()) return;
     if (OverwriteInstall && !CommandLineFolder) SetupPath_edt->SetText(PreviousInstallDir);
+    // A folder from the command line was checked before it was created.
+    if (!CommandLineFolder && !EnoughSpaceFor(SetupPath_edt->Text())) {
+        Outcome.NoSpace();
+        return Close();
+    }
     try {
         RunInstall();
     } catch (const std::exception& error) {
@@ -82,7 +98,10 @@ void TMain_Frm::RunInstall() {
         SetupLog.Note("install run refused", error.what());
         throw;
     } catch (const std::exception& error) {
-        Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
+        if (dynamic_cast<const vx::DiskFullError*>(&error))
+            Outcome.NoSpace();
+        else
+            Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
         SetupLog.Note("install run failed", error.what());
         throw;
     }
@@ -97,8 +116,8 @@ void TMain_Frm::ReportRunError(const std::exception& error) {
 
 void TMain_Frm::ExtractPackage() {
     Application().ProcessMessages();
-    // Writers are locked out: the payload is read twice (verified, then
-    // written) and must be the same bytes both times.
+    // Writers are locked out: the bytes proven by the stream's checksum are
+    // the bytes written.
     FileSource source(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
     RefuseLogFileInTheWay(source, installHost_.InstallFolder());
     vx::DiskFileSink disk;
@@ -115,6 +134,13 @@ void TMain_Frm::CreateQuickLaunchShortcut() { vx::CreateQuickLaunchShortcut(inst
 void TMain_Frm::GetProgramGroupFolder(std::string& folder) { vx::GetProgramGroupFolder(folder); }
 void TMain_Frm::WriteRegistryEntries() { vx::WriteRegistryEntries(installHost_); }
 void TMain_Frm::WriteUserConfig() { vx::WriteUserConfig(installHost_); }
+void TMain_Frm::MarkInstallComplete() {
+    // An install with files that could not be written is not whole: the next
+    // run does it again.
+    if (Outcome.SomeEntryFailed()) return SetupLog.Note("install left pending", "some files could not be written");
+    vx::DiskFileSink disk;
+    vx::MarkInstallComplete(installHost_, disk);
+}
 void TMain_Frm::CloseMainWindow() { Close(); }
 void TMain_Frm::ShowFinishPage() { PageControl1->SetActivePageIndex(kFinishPage); }
 

@@ -72,6 +72,8 @@ public:
     // The install run and its start timer.
     void Timer1Timer();
     void RunInstall();
+    // Checks the folder's drive for the package; says so when it is short.
+    bool EnoughSpaceFor(const std::string& folder);
 
     // The install steps, in the order of the run (bodies in engine/ and
     // system/, over installHost_).
@@ -86,6 +88,7 @@ public:
     void WriteRegistryEntries() override;
     void StartInstalledProgram(const std::string& file, const std::string& parameters) override;
     void WriteUserConfig() override;
+    void MarkInstallComplete() override;
     void CloseMainWindow() override;
     void ShowFinishPage() override;
 

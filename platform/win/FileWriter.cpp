@@ -29,11 +29,17 @@ HANDLE CreateForWriting(const std::string& path) {
     }
     return CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
+
+// A full drive stops the whole run; any other failure is the file's own.
+[[noreturn]] void ThrowWriteError(const std::string& what, DWORD error) {
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) throw DiskFullError(what, SystemErrorText(error));
+    throw FileWriteError(what, SystemErrorText(error));
+}
 }  // namespace
 
 FileWriter::FileWriter(const std::string& path, std::uint64_t finalSize)
     : path_(path), file_(CreateForWriting(path)) {
-    if (!file_) throw FileWriteError("Cannot create file \"" + path + "\"", SystemErrorText(GetLastError()));
+    if (!file_) ThrowWriteError("Cannot create file \"" + path + "\"", GetLastError());
     if (finalSize > 0) {
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = static_cast<LONGLONG>(finalSize);
@@ -48,7 +54,7 @@ void FileWriter::Write(const void* data, std::size_t length) {
         const DWORD chunk = length > (1u << 30) ? (1u << 30) : static_cast<DWORD>(length);
         DWORD written = 0;
         if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0)
-            throw FileWriteError("Cannot write file \"" + path_ + "\"", SystemErrorText(GetLastError()));
+            ThrowWriteError("Cannot write file \"" + path_ + "\"", GetLastError());
         bytes += written;
         length -= written;
     }
@@ -61,12 +67,16 @@ void FileWriter::SetLastWriteTime(std::uint32_t dosDateTime) {
         SetFileTime(file_.get(), nullptr, nullptr, &utc);
 }
 
+void FileWriter::Flush() {
+    if (!FlushFileBuffers(file_.get())) ThrowWriteError("Cannot write file \"" + path_ + "\"", GetLastError());
+}
+
 void FileWriter::Close() {
     if (!CloseHandle(file_.release())) throw FileWriteError("Cannot close file \"" + path_ + "\"", SystemErrorText(GetLastError()));
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {
-    FileWriter writer(path, content.size());
+    FileWriter writer(path);
     writer.Write(content.data(), content.size());
     writer.Close();
 }

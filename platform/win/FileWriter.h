@@ -8,11 +8,13 @@
 
 namespace vx::win {
 
+using vx::DiskFullError;
 using vx::FileWriteError;
 
 class FileWriter {
 public:
-    // Throws FileWriteError when the file is in use or access is denied.
+    // Throws FileWriteError when the file is in use or access is denied;
+    // every method throws DiskFullError when the drive is full.
     // A known final size is set at once, so the file system places the file
     // in one piece instead of growing it write by write.
     explicit FileWriter(const std::string& path, std::uint64_t finalSize = 0);
@@ -20,6 +22,8 @@ public:
     // Sets the last-write time from a DOS date-time in local time; a stamp
     // that cannot be converted is ignored.
     void SetLastWriteTime(std::uint32_t dosDateTime);
+    // Makes the bytes written so far durable.
+    void Flush();
     // Closes the file; throws FileWriteError when closing fails.
     void Close();
 

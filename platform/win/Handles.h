@@ -36,6 +36,22 @@ private:
     HANDLE handle_ = nullptr;
 };
 
+// Ends a FindFirstFile search when it goes.
+class UniqueFindHandle {
+public:
+    explicit UniqueFindHandle(HANDLE search) : search_(search) {}
+    ~UniqueFindHandle() {
+        if (search_ != INVALID_HANDLE_VALUE) FindClose(search_);
+    }
+    UniqueFindHandle(const UniqueFindHandle&) = delete;
+    UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
+    HANDLE get() const { return search_; }
+    explicit operator bool() const { return search_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE search_;
+};
+
 // Holds one reference to a COM interface.
 template <typename T>
 class ComPtr {

@@ -18,6 +18,8 @@ TEST(RunOutcome, DecidesTheExitCode) {
         {"entry failed, then cancelled", [](RunOutcome& o) { o.EntryFailed(); }, ExitCode::Cancelled},
         {"failed in a step", [](RunOutcome& o) { o.Failed(false); }, ExitCode::Failed},
         {"damaged payload", [](RunOutcome& o) { o.Failed(true); }, ExitCode::DamagedPackage},
+        {"no space before the run", [](RunOutcome& o) { o.NoSpace(); }, ExitCode::DiskFull},
+        {"drive ran full during the run", [](RunOutcome& o) { o.EntryFailed(); o.NoSpace(); }, ExitCode::DiskFull},
         {"damaged, then a second run failed", [](RunOutcome& o) { o.Failed(true); o.Failed(false); },
          ExitCode::DamagedPackage},
     };
@@ -36,4 +38,5 @@ TEST(ExitCodes, AreTheDocumentedNumbers) {
     EXPECT_EQ(static_cast<int>(ExitCode::Cancelled), 3);
     EXPECT_EQ(static_cast<int>(ExitCode::AlreadyRunning), 4);
     EXPECT_EQ(static_cast<int>(ExitCode::BadCommandLine), 5);
+    EXPECT_EQ(static_cast<int>(ExitCode::DiskFull), 6);
 }

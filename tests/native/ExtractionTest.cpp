@@ -7,11 +7,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "PackageFixture.h"
 #include "base/PackageError.h"
+#include "base/AnsiText.h"
 #include "engine/Extraction.h"
+#include "engine/SpaceNeeded.h"
 #include "engine/package/PackageLayout.h"
 
 using namespace vx;
@@ -67,35 +70,76 @@ private:
     mutable unsigned long long clock_ = 0;
 };
 
-// Files in memory. Paths listed in `refuse` cannot be created, those in
-// `breakWrite` fail at their first write, like a locked or full disk.
+// Files in memory, with folders. Targets in `refuse` are locked: they can be
+// neither created nor replaced. Files whose name ends in one of `breakWrite`
+// fail at their first write; `room` bytes of writes (when set) fill the
+// drive: the write after them throws DiskFullError.
 class FakeFiles final : public FileSink {
 public:
     std::map<std::string, std::string> files;
     std::set<std::string> folders;
     std::set<std::string> refuse, breakWrite;
     std::map<std::string, std::uint32_t> stamps;
-    std::map<std::string, std::uint64_t> announcedSizes;
+    std::vector<std::string> moves;  // targets, in the order they were replaced
+    std::optional<std::uint64_t> room;
+    std::function<void(const std::string& target)> beforeMove;
 
+    static std::string Bare(std::string path) {
+        while (!path.empty() && path.back() == '\\') path.pop_back();
+        return path;
+    }
     bool FileExists(const std::string& path) override { return files.count(path) > 0; }
+    bool FolderExists(const std::string& path) override { return folders.count(Bare(path)) > 0; }
     void MakeFolder(const std::string& path) override {
         if (path.empty()) throw std::runtime_error("empty folder name");
-        folders.insert(path);
+        folders.insert(Bare(path));
     }
-    std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t size) override {
+    std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t) override {
         if (refuse.count(path)) throw FileWriteError("in use: " + path);
+        if (!FolderExists(FolderPart(path))) throw FileWriteError("no folder for " + path);
         files[path].clear();
-        announcedSizes[path] = size;
         return std::make_unique<File>(*this, path);
     }
     void WriteWholeFile(const std::string& path, const std::string& content) override { files[path] = content; }
+    void MoveIntoPlace(const std::string& file, const std::string& target) override {
+        if (beforeMove) beforeMove(target);
+        if (refuse.count(target)) throw FileWriteError("in use: " + target);
+        if (!FolderExists(FolderPart(target))) throw FileWriteError("no folder for " + target);
+        files[target] = files.at(file);
+        stamps[target] = stamps[file];
+        files.erase(file);
+        moves.push_back(target);
+    }
+    void RemoveFile(const std::string& path) override { files.erase(path); }
+    void RemoveEmptyFolder(const std::string& path) override {
+        const std::string folder = Bare(path), inside = folder + "\\";
+        for (const auto& [file, bytes] : files)
+            if (file.rfind(inside, 0) == 0) return;
+        for (const auto& other : folders)
+            if (other.rfind(inside, 0) == 0) return;
+        folders.erase(folder);
+    }
+    std::vector<std::string> FilesIn(const std::string& folder) override {
+        std::vector<std::string> found;
+        const std::string inside = Bare(folder) + "\\";
+        for (const auto& [file, bytes] : files)
+            if (file.rfind(inside, 0) == 0 && file.find('\\', inside.size()) == std::string::npos)
+                found.push_back(file);
+        return found;
+    }
 
 private:
     class File final : public OutputFile {
     public:
         File(FakeFiles& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
         void Write(const void* data, std::size_t length) override {
-            if (owner_.breakWrite.count(path_)) throw FileWriteError("disk full");
+            for (const auto& name : owner_.breakWrite)
+                if (path_.size() >= name.size() && path_.compare(path_.size() - name.size(), name.size(), name) == 0)
+                    throw FileWriteError("cannot write");
+            if (owner_.room) {
+                if (*owner_.room < length) throw DiskFullError("disk full");
+                *owner_.room -= length;
+            }
             owner_.files[path_].append(static_cast<const char*>(data), length);
         }
         void Close(std::uint32_t stamp) override { owner_.stamps[path_] = stamp; }
@@ -139,6 +183,28 @@ struct Install {
     }
 };
 
+// An older copy of every entry in place, as an update finds it; without the
+// player's settings files, which the keep rule would keep.
+void PutOlderCopy(FakeFiles& disk, const std::vector<PackageInput>& files) {
+    disk.folders = {kFolder, In("data")};
+    for (const auto& file : files) {
+        const std::string upper = AsciiUpper(file.name);
+        if (upper != "CONFIG.INI" && upper != "LOGIN.INI") disk.files[In(file.name)] = "old " + file.name;
+    }
+}
+
+// What a run leaves: the files and the folders.
+using DiskState = std::pair<std::map<std::string, std::string>, std::set<std::string>>;
+DiskState StateOf(const FakeFiles& disk) { return {disk.files, disk.folders}; }
+
+bool HasTemporaries(const FakeFiles& disk) {
+    for (const auto& [file, bytes] : disk.files)
+        if (file.find(kStagingFolderName) != std::string::npos) return true;
+    for (const auto& folder : disk.folders)
+        if (folder.find(kStagingFolderName) != std::string::npos) return true;
+    return false;
+}
+
 std::optional<PackageFault> FaultOf(Install& run) {
     try {
         run.Extract();
@@ -157,11 +223,11 @@ TEST(Extraction, CompleteRunWritesEveryEntryThenInstallLog) {
     for (const auto& file : files) {
         EXPECT_EQ(run.disk.files[In(file.name)], Content(file)) << file.name;
         EXPECT_EQ(run.disk.stamps[In(file.name)], file.stamp) << file.name;
-        EXPECT_EQ(run.disk.announcedSizes[In(file.name)], Content(file).size()) << file.name;
     }
     EXPECT_EQ(run.disk.files[In("Install.log")], Log(files));
-    EXPECT_TRUE(run.disk.folders.count(In("data\\"))) << "the sub-folder of an entry is created";
+    EXPECT_TRUE(run.disk.folders.count(In("data"))) << "the sub-folder of an entry is created";
     EXPECT_TRUE(run.host.messages.empty());
+    EXPECT_FALSE(HasTemporaries(run.disk));
 }
 
 TEST(Extraction, ProgressBeforeEachOfNineEntries) {
@@ -206,15 +272,19 @@ TEST(Extraction, KeptNamesFoldAsciiCaseOnly) {
     EXPECT_EQ(run.disk.files[In("next.dat")], "next");
 }
 
-// An entry that cannot be created, or whose write fails halfway through,
-// is reported with a box and skipped; every later entry gets its own bytes.
+// An entry whose target is locked (it cannot be replaced), or whose write
+// fails halfway through, is reported with a box and skipped: the older file
+// stays, its temporary goes, and every later entry gets its own bytes.
 TEST(Extraction, GoesOnAfterAFailedEntryWithTheNextEntrysBytes) {
     for (const bool failWhileWriting : {false, true}) {
         const auto files = NineFiles();
         Install run(files);
+        PutOlderCopy(run.disk, files);
         const std::string big = In("data\\big.pak");
-        (failWhileWriting ? run.disk.breakWrite : run.disk.refuse).insert(big);
-        (failWhileWriting ? run.disk.breakWrite : run.disk.refuse).insert(In("zqtip.exe"));
+        if (failWhileWriting)
+            run.disk.breakWrite = {"\\4.tmp", "\\7.tmp"};  // the temporaries of big.pak and zqtip.exe
+        else
+            run.disk.refuse = {big, In("zqtip.exe")};
         run.Extract();
         ASSERT_EQ(run.host.messages.size(), 2u) << failWhileWriting;
         EXPECT_EQ(run.host.messages[0].text, big + kFailed);
@@ -223,10 +293,11 @@ TEST(Extraction, GoesOnAfterAFailedEntryWithTheNextEntrysBytes) {
         EXPECT_EQ(run.host.messages[1].text, In("zqtip.exe") + kFailed);
         EXPECT_EQ(run.host.debugOutput.size(), 2u);
         for (const auto& file : files) {
-            if (file.name == "data\\big.pak" || file.name == "zqtip.exe") continue;
-            EXPECT_EQ(run.disk.files[In(file.name)], Content(file)) << file.name;
+            const bool failed = file.name == "data\\big.pak" || file.name == "zqtip.exe";
+            EXPECT_EQ(run.disk.files[In(file.name)], failed ? "old " + file.name : Content(file)) << file.name;
         }
         EXPECT_EQ(run.disk.files[In("Install.log")], Log(files)) << "failed entries are listed too";
+        EXPECT_FALSE(HasTemporaries(run.disk)) << failWhileWriting;
     }
 }
 
@@ -246,58 +317,51 @@ TEST(Extraction, EntryWithoutStampIsReportedAndSkipped) {
     EXPECT_EQ(run.disk.files[In("UnInstall.exe")], "MZ un");
 }
 
-// A cancel clicked during the pump of entry k stops before entry k: the
-// entries before it stay, Install.log is not written, no error.
-TEST(Extraction, CancelTakesEffectBeforeTheNextEntry) {
-    for (int k = 1; k <= 9; ++k) {
-        const auto files = NineFiles();
-        Install run(files);
-        run.host.onPump = [k](FakeHost& host) {
-            if (host.progress.size() == static_cast<std::size_t>(k)) host.cancelled = true;
-        };
-        run.Extract();
-        EXPECT_EQ(run.host.LastEntry(), k) << k;  // its note came, its bytes did not
-        for (int i = 0; i < 9; ++i)
-            EXPECT_EQ(run.disk.files.count(In(files[i].name)), i < k - 1 ? 1u : 0u) << k << " " << files[i].name;
-        EXPECT_EQ(run.disk.files.count(In("Install.log")), 0u) << k;
+// A cancel clicked during the pump of entry k stops before entry k is
+// written, and keeps what was there: a first install leaves no file and no
+// folder of its own, an update leaves the older copy whole. No error.
+TEST(Extraction, CancelBeforeAnEntryKeepsWhatWasThere) {
+    for (const bool update : {false, true}) {
+        for (int k = 1; k <= 9; ++k) {
+            const auto files = NineFiles();
+            Install run(files);
+            if (update) PutOlderCopy(run.disk, files);
+            const DiskState before = StateOf(run.disk);
+            run.host.onPump = [k](FakeHost& host) {
+                if (host.progress.size() == static_cast<std::size_t>(k)) host.cancelled = true;
+            };
+            run.Extract();
+            EXPECT_EQ(run.host.LastEntry(), k) << k;  // its note came, its bytes did not
+            EXPECT_EQ(StateOf(run.disk), before) << "update " << update << ", cancelled at entry " << k;
+            EXPECT_TRUE(run.disk.moves.empty()) << k;
+        }
     }
 }
 
-// A cancel that comes while an entry is being written (a pacing pump inside
-// the big entry) lets that entry finish and stops before the next one.
-TEST(Extraction, CancelWhileWritingFinishesTheEntryFirst) {
-    Install run;
-    int pumpsInEntry4 = 0;
-    run.host.onPump = [&](FakeHost& host) {
-        // The first pump after the note is the entry's own (before it is
-        // written); the next ones pace the writing of it.
-        if (host.LastEntry() == 4 && ++pumpsInEntry4 == 2) host.cancelled = true;
-    };
-    run.Extract();
-    EXPECT_EQ(run.host.LastEntry(), 4);
-    EXPECT_EQ(run.disk.files[In("data\\big.pak")], Content(NineFiles()[3]));
-    EXPECT_EQ(run.disk.files.count(In("LOGIN.INI")), 0u);
-    EXPECT_EQ(run.disk.files.count(In("Install.log")), 0u);
-}
-
-// The window keeps answering while the payload is verified; a cancel there
-// writes nothing at all.
-TEST(Extraction, CancelDuringVerifyWritesNothing) {
-    Install run;
-    int verifyPumps = 0;
-    run.host.onPump = [&](FakeHost& host) {
-        if (host.notes.size() == 1 && ++verifyPumps == 2) host.cancelled = true;
-    };
-    run.Extract();
-    EXPECT_EQ(verifyPumps, 2);
-    EXPECT_TRUE(run.disk.files.empty());
-    EXPECT_TRUE(run.disk.folders.empty());
-    EXPECT_TRUE(run.host.progress.empty());
+// A cancel at any pump of the run, also one that paces the writing of an
+// entry (it finishes the entry's temporary first), replaces nothing.
+TEST(Extraction, CancelAtAnyPumpReplacesNothing) {
+    Install counting;
+    counting.Extract();
+    ASSERT_GT(counting.host.pumps, 9) << "pacing pumps inside the big entry";
+    for (int p = 1; p <= counting.host.pumps; ++p) {
+        const auto files = NineFiles();
+        Install run(files);
+        PutOlderCopy(run.disk, files);
+        const DiskState before = StateOf(run.disk);
+        run.host.onPump = [p](FakeHost& host) {
+            if (host.pumps == p) host.cancelled = true;
+        };
+        run.Extract();
+        EXPECT_EQ(StateOf(run.disk), before) << "cancelled at pump " << p;
+    }
 }
 
 // Damage anywhere in the stream (a cut download, a flipped byte, a wrong
-// checksum) is found by the verify pass: same fault, nothing written.
-TEST(Extraction, DamagedStreamWritesNothing) {
+// checksum) ends the run as a damaged package before anything is replaced:
+// the temporaries written so far are removed, a first install leaves
+// nothing, an update leaves the older copy whole.
+TEST(Extraction, DamagedStreamReplacesNothing) {
     const std::string intact = SetupBytes(NineFiles());
     auto intactSource = Source(intact);
     const auto location = LocatePackage(intactSource);
@@ -309,51 +373,116 @@ TEST(Extraction, DamagedStreamWritesNothing) {
     };
     const Case cases[] = {{"header", stream}, {"first block", stream + 40}, {"middle", (stream + streamEnd) / 2},
                           {"checksum", streamEnd - 1}};
-    for (const auto& c : cases) {
-        Install run;
-        run.setup[c.at] = static_cast<char>(run.setup[c.at] ^ 0x55);
-        EXPECT_EQ(FaultOf(run), PackageFault::BadStream) << c.what;
-        EXPECT_TRUE(run.disk.files.empty()) << c.what;
-        EXPECT_TRUE(run.host.progress.empty()) << c.what;
+    for (const bool update : {false, true}) {
+        for (const auto& c : cases) {
+            Install run;
+            if (update) PutOlderCopy(run.disk, NineFiles());
+            const DiskState before = StateOf(run.disk);
+            run.setup[c.at] = static_cast<char>(run.setup[c.at] ^ 0x55);
+            EXPECT_EQ(FaultOf(run), PackageFault::BadStream) << c.what;
+            EXPECT_EQ(StateOf(run.disk), before) << c.what << ", update " << update;
+        }
     }
 }
 
-// The second pass reads the same bytes again; should they differ anyway, the
-// run ends as a damaged package, never as success (no Install.log).
-TEST(Extraction, StreamChangedBetweenPassesIsADamagedPackage) {
-    class ChangingSource final : public ByteSource {
+// The setup file cannot be read part-way (a network share that dropped):
+// the package was proven readable before, so this is a failed run, not a
+// damaged package, and nothing is replaced.
+TEST(Extraction, ReadErrorOfTheSetupFileIsAFailedRunThatReplacesNothing) {
+    class FailingSource final : public ByteSource {
     public:
-        ChangingSource(std::string good, std::string bad) : good_(std::move(good)), bad_(std::move(bad)) {}
-        std::uint64_t Size() const override { return good_.size(); }
+        // Reads that reach into [from, to) fail: the trailer and manifest still read.
+        FailingSource(std::string bytes, std::uint64_t from, std::uint64_t to)
+            : bytes_(std::move(bytes)), from_(from), to_(to) {}
+        std::uint64_t Size() const override { return bytes_.size(); }
         void ReadAt(std::uint64_t offset, void* buffer, std::size_t length) override {
-            // Once the end of the stream has been read, later reads see the other bytes.
-            const std::string& bytes = seenEnd_ ? bad_ : good_;
-            std::memcpy(buffer, bytes.data() + offset, length);
-            if (offset < streamEnd && offset + length >= streamEnd) seenEnd_ = true;
+            if (offset < to_ && offset + length > from_)
+                throw PackageError(PackageFault::Unreadable, "read error in the setup file");
+            std::memcpy(buffer, bytes_.data() + offset, length);
         }
-        std::uint64_t streamEnd = 0;
 
     private:
-        std::string good_, bad_;
-        bool seenEnd_ = false;
+        std::string bytes_;
+        std::uint64_t from_, to_;
     };
-    const std::string good = SetupBytes(NineFiles());
-    auto probe = Source(good);
+    const std::string setup = SetupBytes(NineFiles());
+    auto probe = Source(setup);
     const auto location = LocatePackage(probe);
-    std::string bad = good;
-    const std::size_t streamEnd = location.PayloadOffset() + location.PayloadLength();
-    bad[streamEnd - 1] = static_cast<char>(bad[streamEnd - 1] ^ 1);
-    ChangingSource source(good, bad);
-    source.streamEnd = streamEnd;
+    FailingSource source(setup, location.PayloadOffset() + location.PayloadLength() / 2,
+                         location.PayloadOffset() + location.PayloadLength());
     FakeHost host;
     FakeFiles disk;
+    PutOlderCopy(disk, NineFiles());
+    const DiskState before = StateOf(disk);
     try {
         ExtractPayload(source, host, disk);
-        FAIL() << "the changed stream was taken for good";
-    } catch (const PackageError& error) {
-        EXPECT_EQ(error.Fault(), PackageFault::BadStream);
+        FAIL() << "the read error went unnoticed";
+    } catch (const PackageError&) {
+        FAIL() << "a read error taken for a damaged package";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("read error"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(disk.files.count(In("Install.log")), 0u);
+    EXPECT_EQ(StateOf(disk), before);
+}
+
+// The drive runs full part-way (another program took the space): the run
+// stops with DiskFullError, the entry being written is not left behind and
+// nothing is replaced, at whatever entry it happens.
+TEST(Extraction, FullDriveStopsTheRunAndReplacesNothing) {
+    const auto files = NineFiles();
+    std::uint64_t total = 0;
+    for (const auto& file : files) total += Content(file).size();
+    for (const std::uint64_t room : {std::uint64_t{0}, std::uint64_t{20}, total / 2, total - 1}) {
+        for (const bool update : {false, true}) {
+            Install run(files);
+            if (update) PutOlderCopy(run.disk, files);
+            const DiskState before = StateOf(run.disk);
+            run.disk.room = room;
+            EXPECT_THROW(run.Extract(), DiskFullError) << room;
+            EXPECT_EQ(StateOf(run.disk), before) << "room " << room << ", update " << update;
+            EXPECT_TRUE(run.host.messages.empty()) << "one message for the run, from its caller";
+        }
+    }
+}
+
+// The temporaries of a run that was ended from outside are removed by the
+// next run, which then installs as usual.
+TEST(Extraction, TemporariesOfAnEndedRunAreRemoved) {
+    const auto files = NineFiles();
+    Install run(files);
+    PutOlderCopy(run.disk, files);
+    const std::string staging = In(kStagingFolderName);
+    run.disk.folders.insert(staging);
+    run.disk.files[staging + "\\3.tmp"] = "half";
+    run.disk.files[staging + "\\12.tmp"] = "from an older package";
+    run.Extract();
+    EXPECT_FALSE(HasTemporaries(run.disk));
+    for (const auto& file : files) EXPECT_EQ(run.disk.files[In(file.name)], Content(file)) << file.name;
+}
+
+// Files are replaced only after the last entry was proven, under the pending
+// mark, with the main program last: whatever moment a run is ended at, the
+// installed-copy check finds it pending or finds the old main program.
+TEST(Extraction, ReplacesUnderThePendingMarkWithTheMainProgramLast) {
+    const auto files = NineFiles();
+    Install run(files);
+    PutOlderCopy(run.disk, files);
+    const std::string mark = In(kPendingMarkName);
+    std::size_t movesAtLastEntry = 1;
+    run.host.onPump = [&](FakeHost& host) {
+        if (host.LastEntry() == 9) movesAtLastEntry = run.disk.moves.size();
+    };
+    std::vector<bool> markAtMove;
+    run.disk.beforeMove = [&](const std::string&) { markAtMove.push_back(run.disk.files.count(mark) > 0); };
+    run.Extract();
+    EXPECT_EQ(movesAtLastEntry, 0u) << "something was replaced before the stream was proven";
+    EXPECT_EQ(markAtMove, std::vector<bool>(files.size(), true)) << "every entry moves under the mark";
+    ASSERT_EQ(run.disk.moves.size(), files.size());
+    EXPECT_EQ(run.disk.moves.back(), In("VazErevor.exe"));
+    EXPECT_EQ(run.disk.files.count(mark), 1u) << "the mark stays until the whole run has completed";
+    MarkInstallComplete(run.host, run.disk);
+    EXPECT_EQ(run.disk.files.count(mark), 0u);
+    EXPECT_EQ(run.host.notes.back(), "complete");
 }
 
 TEST(Extraction, StepNotesAndPumpsInOrder) {
@@ -363,9 +492,37 @@ TEST(Extraction, StepNotesAndPumpsInOrder) {
         events.push_back("pump after " + (host.notes.empty() ? std::string("-") : host.notes.back()));
     };
     run.Extract();
-    EXPECT_EQ(run.host.notes, (std::vector<std::string>{"inflate", "entry 1 a.dat", "entry 2 b\\c.dat"}));
-    // After the manifest, after inflating, and before each entry is written,
-    // right after its note: a stop made at the note takes effect there.
+    EXPECT_EQ(run.host.notes, (std::vector<std::string>{"inflate", "entry 1 a.dat", "entry 2 b\\c.dat",
+                                                        "commit 1 a.dat", "commit 2 b\\c.dat", "install log"}));
+    // After the manifest, before the payload inflates and before each entry
+    // is written, right after its note: a stop made at the note takes effect
+    // there.
     EXPECT_EQ(events, (std::vector<std::string>{"pump after -", "pump after inflate", "pump after entry 1 a.dat",
                                                 "pump after entry 2 b\\c.dat"}));
+}
+
+// The space a run needs: each entry in whole clusters, plus the margin.
+TEST(SpaceNeeded, CountsWholeClustersOfEveryEntry) {
+    const auto entry = [](std::uint32_t size) {
+        ManifestEntry e;
+        e.size = size;
+        return e;
+    };
+    const std::uint64_t margin = SpaceNeeded({}, 4096);
+    EXPECT_GT(margin, 0u);
+    struct Case {
+        std::vector<std::uint32_t> sizes;
+        std::uint64_t cluster, payload;
+    };
+    const Case cases[] = {{{0}, 4096, 0},
+                          {{1}, 4096, 4096},
+                          {{4096}, 4096, 4096},
+                          {{4097, 1, 1}, 4096, 4 * 4096},
+                          {{5000, 5000}, 512, 2 * 5120},
+                          {{4000000000u}, 65536, 61036ull * 65536}};
+    for (const auto& c : cases) {
+        std::vector<ManifestEntry> entries;
+        for (const auto size : c.sizes) entries.push_back(entry(size));
+        EXPECT_EQ(SpaceNeeded(entries, c.cluster), margin + c.payload) << c.sizes.size() << " / " << c.cluster;
+    }
 }

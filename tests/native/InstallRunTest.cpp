@@ -26,6 +26,7 @@ public:
         Did("start " + file + " " + parameters);
     }
     void WriteUserConfig() override { Did("config"); }
+    void MarkInstallComplete() override { Did("complete"); }
     void CloseMainWindow() override { Did("close"); }
     void ShowFinishPage() override { Did("finish page"); }
 
@@ -62,7 +63,7 @@ TEST(InstallRun, UnattendedStartsTheMainProgramAndCloses) {
     Recorder run;
     RunInstallSteps(run, run, true);
     EXPECT_EQ(run.steps, Join(kStop, {"extract", "unpin", "start menu", "uninstall link", "desktop", "registry",
-                                      "start C:\\Games\\ZORozizir\\\\VazErevor.exe start", "config", "close",
+                                      "start C:\\Games\\ZORozizir\\\\VazErevor.exe start", "config", "complete", "close",
                                       "finish page"}));
 }
 
@@ -72,7 +73,7 @@ TEST(InstallRun, WizardStartsTheTipProgramWithTheChosenLinks) {
     run.quickLaunch = true;
     RunInstallSteps(run, run, false);
     EXPECT_EQ(run.steps, Join(kStop, {"extract", "unpin", "start menu", "uninstall link", "quick launch", "registry",
-                                      "start C:\\Games\\ZORozizir\\\\zqtip.exe VEvored", "config", "finish page"}));
+                                      "start C:\\Games\\ZORozizir\\\\zqtip.exe VEvored", "config", "complete", "finish page"}));
 }
 
 TEST(InstallRun, CancelStopsTheRunAfterStoppingProcessesOrAfterExtracting) {

@@ -17,19 +17,26 @@ private:
     std::string& bytes_;
 };
 
-// A disk where some files exist, some cannot be created (in use) and some
-// fail at their first write (disk full).
+// A disk where some files exist, some cannot be created or replaced (in
+// use) and some fail at their first write (disk full).
 class Disk final : public FileSink {
 public:
     std::set<std::string> existing, inUse, full;
 
     bool FileExists(const std::string& path) override { return existing.count(path) > 0; }
+    bool FolderExists(const std::string&) override { return true; }
     void MakeFolder(const std::string&) override {}
     std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t) override {
         if (inUse.count(path)) throw FileWriteError("Cannot create file", "sharing violation (error 32)");
         return std::make_unique<File>(full.count(path) > 0);
     }
     void WriteWholeFile(const std::string&, const std::string&) override {}
+    void MoveIntoPlace(const std::string&, const std::string& target) override {
+        if (inUse.count(target)) throw FileWriteError("Cannot replace file", "access denied (error 5)");
+    }
+    void RemoveFile(const std::string&) override {}
+    void RemoveEmptyFolder(const std::string&) override {}
+    std::vector<std::string> FilesIn(const std::string&) override { return {}; }
 
 private:
     class File final : public OutputFile {
@@ -53,7 +60,7 @@ TEST(LoggedFileSink, TellsTheLogWhatHappenedToEachFile) {
     log.Open(std::make_unique<StringOutput>(bytes), [] { return std::string("T"); });
     Disk disk;
     disk.existing = {"C:\\g\\config.ini"};
-    disk.inUse = {"C:\\g\\locked.dll"};
+    disk.inUse = {"C:\\g\\locked.dll", "C:\\g\\running.exe"};
     disk.full = {"C:\\g\\big.pak"};
     LoggedFileSink files(disk, log);
 
@@ -62,9 +69,12 @@ TEST(LoggedFileSink, TellsTheLogWhatHappenedToEachFile) {
     EXPECT_THROW(files.Create("C:\\g\\locked.dll", 5), FileWriteError);  // the extraction still sees it
     auto big = files.Create("C:\\g\\big.pak", 5);
     EXPECT_THROW(big->Write("x", 1), FileWriteError);
-    auto fine = files.Create("C:\\g\\a.exe", 1);
+    // A temporary counts as written only once it is in place.
+    auto fine = files.Create("C:\\g\\1.tmp", 1);
     fine->Write("x", 1);
     fine->Close(0);
+    files.MoveIntoPlace("C:\\g\\1.tmp", "C:\\g\\a.exe");
+    EXPECT_THROW(files.MoveIntoPlace("C:\\g\\2.tmp", "C:\\g\\running.exe"), FileWriteError);
     files.WriteWholeFile("C:\\g\\Install.log", "a.exe\r\n");
 
     EXPECT_EQ(bytes,
@@ -73,5 +83,6 @@ TEST(LoggedFileSink, TellsTheLogWhatHappenedToEachFile) {
               "T | file FAILED | C:\\g\\locked.dll | sharing violation (error 32)\r\n"
               "T | file FAILED | C:\\g\\big.pak | Cannot write file\r\n"
               "T | file written | C:\\g\\a.exe\r\n"
+              "T | file FAILED | C:\\g\\running.exe | access denied (error 5)\r\n"
               "T | file written | C:\\g\\Install.log\r\n");
 }

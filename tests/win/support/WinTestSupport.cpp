@@ -163,12 +163,17 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     if (!options.arguments.empty()) commandLine += L" " + options.arguments;
     // The program runs with the test as its debugger: a form it shows says so
     // in a note, so that a window shown for a moment is never missed between
-    // two looks at the screen. The test's own hook sees every note too.
+    // two looks at the screen. The test's own hook sees every note too, and
+    // may end the program while it stands at a note (a kill from outside).
     std::atomic<bool> shownNoted{false};
     DebuggedProgram debugged(setup, commandLine, setup.parent_path(),
                              [&options, &shownNoted](DWORD id, const std::wstring& note) {
                                  if (note == kWindowShownNote) shownNoted = true;
                                  if (options.onDebugNote) options.onDebugNote(note, MainWindowOf(id));
+                                 if (options.endAtNote && options.endAtNote(note)) {
+                                     const vx::win::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+                                     if (process) TerminateProcess(process.get(), kEndedFromOutside);
+                                 }
                              });
     const HANDLE process = debugged.Process();
     const DWORD processId = debugged.Id();

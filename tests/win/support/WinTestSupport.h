@@ -82,7 +82,13 @@ struct RunOptions {
     // program stands still there, with its main window (null before one is
     // visible). Input queued here is taken at the program's next pump.
     std::function<void(const std::wstring& note, HWND mainWindow)> onDebugNote;
+    // When set, the program runs with the test as its debugger and is ended
+    // from outside (TerminateProcess, exit code kEndedFromOutside) at the
+    // first note for which this returns true, while it stands still there:
+    // as the task manager or a power cut ends it, at an exact point.
+    std::function<bool(const std::wstring& note)> endAtNote;
 };
+inline constexpr DWORD kEndedFromOutside = 0xDEAD;
 
 RunResult RunSetup(const fs::path& setup, const RunOptions& options = {});
 // Where the tests put the setup they run, as a player's download lands.

@@ -2,6 +2,8 @@
 // at exact points of the extraction.
 #include <shlobj.h>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "WizardWindow.h"
@@ -44,13 +46,13 @@ bool StartsWith(const std::wstring& text, const std::wstring& start) { return te
 // Cancel (the progress page's main button), the close button or Esc, pressed at
 // an exact point of the extraction: the program runs with the test as its
 // debugger, which stops it at the program's note for that point, queues the
-// click and lets it go on. The program takes the click at its next pump:
-// a stop at "inflate" (the payload is about to inflate) writes nothing, a
-// stop at "entry 3" (entry 3 is about to be written) keeps entries 1 and 2.
+// click and lets it go on. The program takes the click at its next pump,
+// before the payload inflates ("inflate") or before entry 3 is written
+// ("entry 3"): either way a first install leaves no file of the package and
+// no install folder behind.
 struct StopCase {
     const char* name;
     const wchar_t* note;  // the note the click or key is given at
-    std::size_t written;  // entries on disk afterwards, from the first
     Place button;
     // Instead of the click: WM_CLOSE posted to the form, as another program
     // (or the task bar's Close) sends it. It must cancel as the button does.
@@ -92,26 +94,57 @@ TEST_P(StopDuringExtraction, EndsTheProgramAndKeepsOnlyTheFilesWrittenBefore) {
     // The stop took effect at once: no later point was reached.
     ASSERT_FALSE(notes.empty());
     EXPECT_TRUE(StartsWith(notes.back(), stop.note)) << "notes seen: " << testing::PrintToString(notes);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const fs::path file = InstallFolder() / FromCp936(files[i].name);
-        EXPECT_EQ(fs::exists(file), i < stop.written) << file;
-    }
-    EXPECT_FALSE(fs::exists(InstallFolder() / L"Install.log"));
-    EXPECT_FALSE(fs::exists(InstallFolder() / L"config.ini"));
+    for (const auto& file : files) EXPECT_FALSE(fs::exists(InstallFolder() / FromCp936(file.name))) << file.name;
+    EXPECT_FALSE(fs::exists(InstallFolder()));
     ExpectNoLinksNoRegistry();
     EXPECT_TRUE(LaunchLines().empty()) << "the tip program was started";
 }
 
 INSTANTIATE_TEST_SUITE_P(WizardStop, StopDuringExtraction,
-                         testing::Values(StopCase{"CancelWhileInflating", L"inflate", 0, kMainButton},
-                                         StopCase{"CloseWhileInflating", L"inflate", 0, kCloseButton},
-                                         StopCase{"CancelBetweenFiles", L"entry 3 ", 2, kMainButton},
-                                         StopCase{"CloseBetweenFiles", L"entry 3 ", 2, kCloseButton},
-                                         StopCase{"CloseMessageWhileInflating", L"inflate", 0, kCloseButton, true},
-                                         StopCase{"CloseMessageBetweenFiles", L"entry 3 ", 2, kCloseButton, true},
-                                         StopCase{"EscWhileInflating", L"inflate", 0, {}, false, VK_ESCAPE},
-                                         StopCase{"EscBetweenFiles", L"entry 3 ", 2, {}, false, VK_ESCAPE}),
+                         testing::Values(StopCase{"CancelWhileInflating", L"inflate", kMainButton},
+                                         StopCase{"CloseWhileInflating", L"inflate", kCloseButton},
+                                         StopCase{"CancelBetweenFiles", L"entry 3 ", kMainButton},
+                                         StopCase{"CloseBetweenFiles", L"entry 3 ", kCloseButton},
+                                         StopCase{"CloseMessageWhileInflating", L"inflate", kCloseButton, true},
+                                         StopCase{"CloseMessageBetweenFiles", L"entry 3 ", kCloseButton, true},
+                                         StopCase{"EscWhileInflating", L"inflate", {}, false, VK_ESCAPE},
+                                         StopCase{"EscBetweenFiles", L"entry 3 ", {}, false, VK_ESCAPE}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// A cancel in the middle of an update (older files in the folder) keeps the
+// older copy exactly as it was: every file, nothing added.
+TEST(StopDuringExtraction, CancelDuringAnUpdateKeepsTheOlderCopy) {
+    const auto files = StopPackage();
+    std::map<std::wstring, std::string> before;
+    for (const auto& file : files) {
+        const fs::path path = InstallFolder() / FromCp936(file.name);
+        fs::create_directories(path.parent_path());
+        WriteBytes(path, "older " + file.name);
+    }
+    for (const auto& item : fs::recursive_directory_iterator(InstallFolder()))
+        before[item.path().wstring()] = item.is_directory() ? "<folder>" : ReadBytes(item.path());
+    MakeWizardSetup(files);
+    bool clicked = false;
+    RunOptions options;
+    options.onDebugNote = [&](const std::wstring& note, HWND window) {
+        if (clicked || !StartsWith(note, L"entry 5 ") || !window) return;
+        QueueClick(window, kMainButton);
+        clicked = true;
+    };
+    const RunResult run = RunWizard(
+        [&](HWND window) {
+            ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+            Click(window, kMainButton);
+        },
+        options);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(run.exitCode, 3u);
+    std::map<std::wstring, std::string> after;
+    for (const auto& item : fs::recursive_directory_iterator(InstallFolder()))
+        after[item.path().wstring()] = item.is_directory() ? "<folder>" : ReadBytes(item.path());
+    EXPECT_EQ(after, before);
+    ExpectNoLinksNoRegistry();
+}
 
 class CloseFrom : public testing::TestWithParam<Page> {};
 

@@ -1,0 +1,28 @@
+#include "startup/SpaceCheck.h"
+
+#include "engine/SpaceNeeded.h"
+#include "engine/package/PackageReader.h"
+#include "platform/win/DiskSpace.h"
+#include "platform/win/FileSource.h"
+#include "startup/ErrorText.h"
+#include "startup/RunReport.h"
+
+namespace {
+std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+}  // namespace
+
+std::optional<std::string> SpaceShortage(const std::string& folder) {
+    const auto space = vx::win::SpaceFor(folder);
+    if (!space) return std::nullopt;
+    vx::win::FileSource source(vx::win::FileSource::OwnPath());
+    const auto contents = vx::PackageReader(source).ReadManifest();
+    const std::uint64_t needed = vx::SpaceNeeded(contents.entries, space->clusterSize);
+    const std::string figures =
+        folder + ": " + std::to_string(needed) + " bytes needed, " + std::to_string(space->available) + " available";
+    if (space->available >= needed) {
+        SetupLog.Note("disk space", figures);
+        return std::nullopt;
+    }
+    SetupLog.Note("not enough disk space", figures);
+    return NoSpaceText("需要 " + Megabytes(needed) + "，可用 " + Megabytes(space->available));
+}

@@ -1,0 +1,156 @@
+// An update over an older copy (every file different) that does not run to
+// its end: ended from outside at exact points (as the task manager or a power
+// cut ends it), or given a damaged stream. Every file stays wholly old or
+// becomes wholly new, and a rerun completes the update.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "WinTestSupport.h"
+
+using namespace vx::test;
+
+namespace {
+
+const std::wstring kProductKey = L"SOFTWARE\\ZORozizir";
+const std::wstring kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
+
+// Bytes that do not compress, so the stream is as long as the payload.
+std::string Noise(std::size_t size, std::uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+// The main program first, as the product's package has it, then data.
+std::vector<vx::PackageInput> UpdatePackage(bool older) {
+    const std::string version = older ? "old" : "new";
+    std::vector<vx::PackageInput> files = {
+        FileEntry("VazErevor.exe", older ? VariantPath(L"1.2.1120.0\\VazErevor.exe") : DistPath(L"product\\VazErevor.exe")),
+        BytesEntry("UnInstall.exe", version + " uninstaller"),
+        BytesEntry(Cp936(L"说明.txt"), Cp936(older ? L"旧版说明" : L"新版说明")),
+    };
+    for (std::uint32_t i = 1; i <= 9; ++i)
+        files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", Noise(40000 * i, i * 2 + (older ? 1 : 0))));
+    return files;
+}
+
+// Every file and folder below `folder`: relative name, and bytes ("<folder>"
+// for a folder).
+using Listing = std::map<std::wstring, std::string>;
+Listing ListFolder(const fs::path& folder) {
+    Listing listing;
+    if (!fs::exists(folder)) return listing;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const std::wstring name = fs::relative(item.path(), folder).wstring();
+        listing[name] = item.is_directory() ? std::string("<folder>") : ReadBytes(item.path());
+    }
+    return listing;
+}
+
+std::set<std::wstring> Names(const Listing& listing) {
+    std::set<std::wstring> names;
+    for (const auto& [name, bytes] : listing) names.insert(name);
+    return names;
+}
+
+RunResult RunSilent(RunOptions options = {}, const std::wstring& more = L"") {
+    options.arguments = L"/S" + more;
+    return RunSetup(kSetup, options);
+}
+
+// The older copy, installed by the setup program itself.
+Listing InstallOlderCopy() {
+    MakeSetup(kSetup, UpdatePackage(true), {'2', std::nullopt});
+    const RunResult run = RunSilent();
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1120.0");
+    return ListFolder(InstallFolder());
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
+
+}  // namespace
+
+// A point of the run: the note the program is ended at.
+struct EndCase {
+    const char* name;
+    const wchar_t* note;
+};
+void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
+
+class EndedUpdate : public testing::TestWithParam<EndCase> {};
+
+TEST_P(EndedUpdate, LeavesEveryFileWholeAndARerunCompletesIt) {
+    const auto older = UpdatePackage(true), newer = UpdatePackage(false);
+    const Listing before = InstallOlderCopy();
+    ASSERT_FALSE(before.empty());
+    MakeSetup(kSetup, newer, {'2', std::nullopt});
+
+    std::vector<std::wstring> notes;
+    bool ended = false;
+    RunOptions options;
+    options.endAtNote = [&](const std::wstring& note) {
+        notes.push_back(note);
+        if (ended || !StartsWith(note, GetParam().note)) return false;
+        return ended = true;
+    };
+    const RunResult run = RunSilent(options);
+    ASSERT_TRUE(ended) << "notes seen: " << testing::PrintToString(notes);
+    EXPECT_EQ(run.exitCode, kEndedFromOutside);
+
+    // Ended: each file wholly old or wholly new, never torn.
+    for (std::size_t i = 0; i < newer.size(); ++i) {
+        const std::string bytes = ReadBytes(Installed(newer[i].name));
+        EXPECT_TRUE(bytes == ContentOf(older[i]) || bytes == ContentOf(newer[i])) << newer[i].name;
+    }
+
+    // The rerun: the copy is not taken for current, the update completes.
+    const RunResult again = RunSilent();
+    EXPECT_EQ(again.exitCode, 0u);
+    for (const auto& file : newer) EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+    EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1121.0");
+    EXPECT_EQ(ReadHklm32(kUninstallKey, L"DisplayVersion"), L"1.2.1121.0");
+    EXPECT_EQ(ReadHklm32(kUninstallKey, L"DisplayName"), L"VEvored1.2.1121.0");
+    // Exactly the names an update leaves: no temporaries, no mark.
+    EXPECT_EQ(Names(ListFolder(InstallFolder())), Names(before));
+
+    // And now the copy is current: a third run has nothing to do.
+    const RunResult third = RunSilent({}, L" /LOG=C:\\third.log");
+    EXPECT_EQ(third.exitCode, 0u);
+    EXPECT_NE(ReadUtf8(L"C:\\third.log").find(L"the installed copy is current: nothing to do"), std::wstring::npos);
+}
+
+// Spread over the run: while entries are written, while they are moved into
+// place (the main program last), once every file is new but the registry
+// still names the older version, and after every step but the last.
+INSTANTIATE_TEST_SUITE_P(
+    Points, EndedUpdate,
+    testing::Values(EndCase{"AtTheFirstEntry", L"entry 1 "}, EndCase{"AtTheSeventhEntry", L"entry 7 "},
+                    EndCase{"AtTheLastEntry", L"entry 12 "}, EndCase{"AtTheFirstMove", L"commit 1 "},
+                    EndCase{"AtTheSixthMove", L"commit 6 "}, EndCase{"BeforeTheMainProgramMoves", L"commit 12 "},
+                    EndCase{"AfterEveryFileIsInPlace", L"install log"},
+                    EndCase{"BeforeTheRunIsMarkedComplete", L"complete"}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// A damaged stream over an older copy: exit code 2, the older copy and its
+// registry values exactly as they were.
+TEST(UpdateOverOlderCopy, DamagedStreamChangesNothing) {
+    const Listing before = InstallOlderCopy();
+    MakeSetup(kSetup, UpdatePackage(false), {'2', std::nullopt});
+    std::string bytes = ReadBytes(kSetup);
+    const std::size_t stub = ReadBytes(DistPath(L"Install.exe")).size();
+    const std::size_t middle = stub + (bytes.size() - stub) / 2;  // inside the compressed stream
+    for (std::size_t i = middle; i < middle + 64; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x55);
+    WriteBytes(kSetup, bytes);
+
+    const RunResult run = RunSilent();
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_EQ(ListFolder(InstallFolder()), before);
+    EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1120.0");
+    EXPECT_EQ(ReadHklm32(kUninstallKey, L"DisplayVersion"), L"1.2.1120.0");
+}

@@ -1,0 +1,109 @@
+// Installs onto a small drive E: (a size-limited file system the test run
+// mounts, see cmake/wine-run.sh): a package that does not fit is refused
+// before anything is written; a drive that another program fills during the
+// run stops it with the same message and exit code, and nothing is replaced.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "WinTestSupport.h"
+
+using namespace vx::test;
+
+namespace {
+
+const fs::path kDrive = L"E:\\";
+const fs::path kGames = L"E:\\Games";  // made by the test: the listings' root
+const fs::path kFolder = L"E:\\Games\\ZORozizir";
+const fs::path kLog = L"C:\\setup.log";
+
+std::string Noise(std::size_t size, std::uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+// `parts` files of `size` bytes each that do not compress.
+std::vector<vx::PackageInput> DataPackage(int parts, std::size_t size, std::uint32_t seed, bool older = false) {
+    std::vector<vx::PackageInput> files = {FileEntry(
+        "VazErevor.exe", older ? VariantPath(L"1.2.1120.0\\VazErevor.exe") : DistPath(L"product\\VazErevor.exe"))};
+    for (int i = 1; i <= parts; ++i)
+        files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", Noise(size, seed + i)));
+    return files;
+}
+
+std::map<std::wstring, std::string> ListDrive() {
+    std::map<std::wstring, std::string> listing;
+    for (const auto& item : fs::recursive_directory_iterator(kGames))
+        listing[item.path().wstring()] = item.is_directory() ? std::string("<folder>") : ReadBytes(item.path());
+    return listing;
+}
+
+std::uint64_t FreeBytes() {
+    ULARGE_INTEGER available{};
+    GetDiskFreeSpaceExW(kDrive.c_str(), &available, nullptr, nullptr);
+    return available.QuadPart;
+}
+
+RunResult Install(RunOptions options = {}) {
+    options.arguments = L"/S /LOG=" + kLog.wstring() + L" /D=" + kFolder.wstring();
+    return RunSetup(kSetup, options);
+}
+
+
+bool LogSays(const std::wstring& text) { return ReadUtf8(kLog).find(text) != std::wstring::npos; }
+
+}  // namespace
+
+class SmallDrive : public testing::Test {
+protected:
+    void SetUp() override {
+        if (GetDriveTypeW(kDrive.c_str()) == DRIVE_NO_ROOT_DIR)
+            GTEST_SKIP() << "no small drive E:: this machine does not let the test run mount one "
+                            "(tmpfs, as root; see cmake/wine-run.sh)";
+        fs::create_directories(kGames);
+    }
+};
+
+TEST_F(SmallDrive, APackageThatDoesNotFitIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_LT(FreeBytes(), 9u << 20);
+    MakeSetup(kSetup, DataPackage(5, 2 << 20, 1), {'2', std::nullopt});  // 10 MB
+    const auto before = ListDrive();
+    const RunResult run = Install();
+    EXPECT_EQ(run.exitCode, 6u);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_EQ(ListDrive(), before);
+    EXPECT_TRUE(LogSays(L"not enough disk space | E:\\Games\\ZORozizir"));
+    EXPECT_TRUE(LogSays(L"磁盘空间不足"));
+    EXPECT_FALSE(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"));
+}
+
+// Another program takes the space while entry 3 is written (the test fills
+// the drive while the setup program stands still at that entry's note): the
+// run stops, the older copy on the drive is exactly as it was.
+TEST_F(SmallDrive, ADriveThatRunsFullDuringTheRunReplacesNothing) {
+    MakeSetup(kSetup, DataPackage(2, 200000, 10, true), {'2', std::nullopt});
+    ASSERT_EQ(Install().exitCode, 0u);  // the older copy
+    const auto before = ListDrive();
+    const std::wstring versionBefore = ReadHklm32(L"SOFTWARE\\ZORozizir", L"version").value_or(L"");
+
+    MakeSetup(kSetup, DataPackage(4, 1 << 20, 20), {'2', std::nullopt});  // fits: 4 MB of 8
+    const fs::path filler = L"E:\\filler.bin";
+    bool filled = false;
+    RunOptions options;
+    options.onDebugNote = [&](const std::wstring& note, HWND) {
+        if (filled || note.rfind(L"entry 3 ", 0) != 0) return;
+        WriteBytes(filler, std::string(FreeBytes() - 64 * 1024, 'f'));
+        filled = true;
+    };
+    const RunResult run = Install(options);
+    ASSERT_TRUE(filled) << "exit code " << run.exitCode << "\n" << testing::PrintToString(ReadUtf8(kLog));
+    EXPECT_EQ(run.exitCode, 6u);
+    EXPECT_TRUE(LogSays(L"磁盘空间不足"));
+    fs::remove(filler);
+    EXPECT_EQ(ListDrive(), before);
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"version").value_or(L""), versionBefore);
+}
