@@ -2,6 +2,8 @@
 // tags, installed copy, then the wizard (shown) or a hidden install.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "base/PackageError.h"
 #include "platform/TextCp936.h"
 #include "platform/win/Application.h"
@@ -148,6 +150,14 @@ int Run() {
 }
 
 }  // namespace
+
+// The runtime's default end for an uncaught exception writes the exception's
+// demangled type to a console this windowed program does not have; that
+// demangler is 45 KB of the program. Ending at once is what the user sees
+// either way.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     RestrictDllSearch();

@@ -1,5 +1,6 @@
 #include "wizard/Artwork.h"
 
+#include <cwchar>
 #include <string>
 
 #include "platform/ui/Dpi.h"
@@ -9,13 +10,37 @@ namespace {
 // The scales (percent) every picture is made at, smallest first.
 constexpr int kMadeScales[] = {100, 125, 150, 200};
 
+// Pages embedded as their difference from another picture (NAME_DIFF), which
+// they mostly repeat: see resources/art/README.md.
+struct DrawnAsDifference {
+    const wchar_t* page;
+    const wchar_t* base;
+};
+constexpr DrawnAsDifference kDrawnAsDifference[] = {
+    {L"BG_OPTIONS", L"BG_WELCOME"}, {L"BG_PROGRESS", L"BG_WELCOME"}, {L"BG_FINISH", L"BG_WELCOME"}};
+
 void LoadResourcePicture(TPNGObject& picture, const std::wstring& name) {
     const std::string_view data = vx::win::ResourceData(name.c_str());
     if (!data.empty()) picture.LoadFromMemory(data.data(), data.size());
 }
 
-std::wstring NameAtScale(const wchar_t* name, int scale) {
-    return scale == 100 ? std::wstring(name) : name + (L"_" + std::to_wstring(scale));
+std::wstring NameAtScale(const std::wstring& name, int scale) {
+    return scale == 100 ? name : name + L"_" + std::to_wstring(scale);
+}
+
+// The picture `name` as made for `scale`; stays empty when it was not made.
+void LoadMadePicture(TPNGObject& picture, const wchar_t* name, int scale) {
+    for (const DrawnAsDifference& packed : kDrawnAsDifference) {
+        if (std::wcscmp(name, packed.page) != 0) continue;
+        TPNGObject base, difference;
+        LoadResourcePicture(difference, NameAtScale(std::wstring(name) + L"_DIFF", scale));
+        if (difference.Empty()) return;
+        LoadResourcePicture(base, NameAtScale(packed.base, scale));
+        base.AddDifference(difference);
+        picture.Assign(base);
+        return;
+    }
+    LoadResourcePicture(picture, NameAtScale(name, scale));
 }
 
 bool IsScaleOf(int scale, int dpi) { return scale * kDesignDpi == dpi * 100; }
@@ -24,7 +49,7 @@ bool IsScaleOf(int scale, int dpi) { return scale * kDesignDpi == dpi * 100; }
 void LoadPicture(TPNGObject& picture, const wchar_t* name, int dpi) {
     for (const int scale : kMadeScales) {
         if (!IsScaleOf(scale, dpi)) continue;
-        LoadResourcePicture(picture, NameAtScale(name, scale));
+        LoadMadePicture(picture, name, scale);
         if (!picture.Empty()) return;
     }
     int source = kMadeScales[std::size(kMadeScales) - 1];
@@ -35,8 +60,8 @@ void LoadPicture(TPNGObject& picture, const wchar_t* name, int dpi) {
         }
     }
     TPNGObject design;
-    LoadResourcePicture(design, NameAtScale(name, 100));
-    LoadResourcePicture(picture, NameAtScale(name, source));
+    LoadMadePicture(design, name, 100);
+    LoadMadePicture(picture, name, source);
     if (picture.Empty()) picture.Assign(design);
     if (!design.Empty()) picture.ScaleTo(ScaleToDpi(design.Width(), dpi), ScaleToDpi(design.Height(), dpi));
 }

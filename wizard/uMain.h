@@ -93,6 +93,8 @@ private:
 
     void CreateControls();
     void LayOut();
+    void DressInPictures();
+    int dressedDpi_ = 0;  // the scale of the pictures the controls have; 0: none yet
     void DpiChanged(const RECT& suggested) override;
     void NameForScreenReaders();
     void BindEvents();

@@ -3,15 +3,25 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace vx::win {
 
+namespace {
+// Creates the folders above the file, outermost first; a part that exists or
+// cannot be made (a drive, a server share) is passed over, and opening the
+// file reports what is missing. Plain Win32 keeps std::filesystem, and the
+// stream and locale code it drags in, out of the setup program.
+void CreateParentFolders(const std::wstring& path) {
+    for (std::size_t at = path.find_first_of(L"\\/", 1); at != std::wstring::npos;
+         at = path.find_first_of(L"\\/", at + 1)) {
+        if (path[at - 1] == L':' || path[at - 1] == L'\\' || path[at - 1] == L'/') continue;
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    }
+}
+}  // namespace
+
 LogFile::LogFile(const std::wstring& path) {
-    std::error_code ignored;
-    const std::filesystem::path file(path);
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    CreateParentFolders(path);
     file_ = UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
 }
