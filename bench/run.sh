@@ -85,8 +85,7 @@ build_ours() {  # from-folder out-file
   echo "Building $(basename "$2") with setup-package ..."
   /usr/bin/time -f "  %e s, %M KiB" dist/setup-package build --stub dist/Install.exe --from "$1" --out "$2" --mode 2
 }
-build_nsis() {  # from-folder out-file default|solid|mui
-  echo "Building $(basename "$2") with makensis ($3) ..."
+nsi_text() {  # from-folder out-file default|solid|mui
   local compressor="SetCompressor zlib" silent="SilentInstall silent" pages=""
   [ "$3" = solid ] && compressor="SetCompressor /SOLID zlib"
   if [ "$3" = mui ]; then
@@ -97,7 +96,7 @@ build_nsis() {  # from-folder out-file default|solid|mui
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "SimpChinese"'
   fi
-  cat >"${2%.exe}.nsi" <<EOF
+  cat <<EOF
 ; Minimal installer equivalent to ours: zlib ($3), admin, the same folder,
 ; no uninstaller; silent except the Modern UI one (welcome, folder, progress).
 Unicode true
@@ -114,18 +113,26 @@ Section
   File /r "$1/*"
 SectionEnd
 EOF
+}
+build_nsis() {  # from-folder out-file default|solid|mui
+  echo "Building $(basename "$2") with makensis ($3) ..."
+  nsi_text "$@" >"${2%.exe}.nsi"
   /usr/bin/time -f "  %e s, %M KiB" makensis -V1 "${2%.exe}.nsi"
 }
+# An NSIS installer made from this script's current .nsi after its payload.
+nsis_current() {  # from-folder out-file default|solid|mui payload-stamp
+  [ -f "$2" ] && [ "$2" -nt "$4" ] && cmp -s <(nsi_text "$1" "$2" "$3") "${2%.exe}.nsi"
+}
 newer "$work/Setup.exe" dist/Install.exe || build_ours "$payload" "$work/Setup.exe"
-newer "$work/nsis-setup.exe" "$0" || build_nsis "$payload" "$work/nsis-setup.exe" default
-newer "$work/nsis-solid-setup.exe" "$0" || build_nsis "$payload" "$work/nsis-solid-setup.exe" solid
+nsis_current "$payload" "$work/nsis-setup.exe" default "$work/payload.ok" || build_nsis "$payload" "$work/nsis-setup.exe" default
+nsis_current "$payload" "$work/nsis-solid.exe" solid "$work/payload.ok" || build_nsis "$payload" "$work/nsis-solid.exe" solid
 # The wizard's first window: ours without the unattended marker, NSIS with
 # Modern UI pages; NSIS checks its whole file before its first page shows.
-if ! newer "$work/Setup-wizard.exe" dist/Install.exe; then
-  echo "Building Setup-wizard.exe with setup-package ..."
-  dist/setup-package build --stub dist/Install.exe --from "$payload" --out "$work/Setup-wizard.exe" --quiet
+if ! newer "$work/Wizard.exe" dist/Install.exe; then
+  echo "Building Wizard.exe with setup-package ..."
+  dist/setup-package build --stub dist/Install.exe --from "$payload" --out "$work/Wizard.exe" --quiet
 fi
-newer "$work/nsis-mui-setup.exe" "$0" || build_nsis "$payload" "$work/nsis-mui-setup.exe" mui
+nsis_current "$payload" "$work/nsis-mui.exe" mui "$work/payload.ok" || build_nsis "$payload" "$work/nsis-mui.exe" mui
 
 # A one-file payload measures what does not grow with the payload: Wine's
 # start-up, our start timer, NSIS's own start-up.
@@ -137,7 +144,8 @@ if [ ! -f "$tiny/payload/readme.txt" ]; then
 fi
 listing "$tiny/payload" >"$tiny/payload.list"
 newer "$tiny/Setup.exe" dist/Install.exe || build_ours "$tiny/payload" "$tiny/Setup.exe" >/dev/null 2>&1
-newer "$tiny/nsis-setup.exe" "$0" || build_nsis "$tiny/payload" "$tiny/nsis-setup.exe" default >/dev/null 2>&1
+nsis_current "$tiny/payload" "$tiny/nsis-setup.exe" default "$work/payload.ok" ||
+  build_nsis "$tiny/payload" "$tiny/nsis-setup.exe" default >/dev/null 2>&1
 if ! newer "$work/payload.tar.gz"; then
   echo "Making payload.tar.gz (gzip -6) ..."
   tar -C "$payload" --sort=name --owner=0 --group=0 --numeric-owner -cf - . | gzip -6 -n >"$work/payload.tar.gz"
@@ -161,10 +169,10 @@ if ((text)); then
   text_text=$(awk -F'\t' '/\.(lua|ini|txt)\t/ { s += $2 } END { print s }' "$textp/payload.list")
   echo "Text-heavy payload: $(wc -l <"$textp/payload.list") files, $text_total bytes ($((100 * text_text / text_total)) % text)"
   newer "$textp/Setup.exe" dist/Install.exe || build_ours "$textp/payload" "$textp/Setup.exe"
-  [ -f "$textp/nsis-setup.exe" ] && [ "$textp/nsis-setup.exe" -nt "$textp/payload.ok" ] ||
+  nsis_current "$textp/payload" "$textp/nsis-setup.exe" default "$textp/payload.ok" ||
     build_nsis "$textp/payload" "$textp/nsis-setup.exe" default
-  [ -f "$textp/nsis-solid-setup.exe" ] && [ "$textp/nsis-solid-setup.exe" -nt "$textp/payload.ok" ] ||
-    build_nsis "$textp/payload" "$textp/nsis-solid-setup.exe" solid
+  nsis_current "$textp/payload" "$textp/nsis-solid.exe" solid "$textp/payload.ok" ||
+    build_nsis "$textp/payload" "$textp/nsis-solid.exe" solid
 fi
 
 # The large payload (about 1.1 GB): memory must not grow with it.
@@ -181,7 +189,8 @@ if ((large)); then
   listing "$big/payload" >"$big/payload.list"
   echo "Large payload: $(wc -l <"$big/payload.list") files, $(awk -F'\t' '{ s += $2 } END { print s }' "$big/payload.list") bytes"
   newer "$big/Setup.exe" dist/Install.exe || build_ours "$big/payload" "$big/Setup.exe"
-  [ -f "$big/nsis-setup.exe" ] && [ "$big/nsis-setup.exe" -nt "$big/payload.ok" ] || build_nsis "$big/payload" "$big/nsis-setup.exe" default
+  nsis_current "$big/payload" "$big/nsis-setup.exe" default "$big/payload.ok" ||
+    build_nsis "$big/payload" "$big/nsis-setup.exe" default
 fi
 
 # --- 4. installs under Wine ---------------------------------------------------
@@ -190,6 +199,8 @@ mkdir -p "$wine_root/runs"
 echo "Making the Wine template prefix (not timed) ..."
 bash cmake/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 || true
 
+# The setup files' names stay within 15 characters: the kernel keeps no more
+# of a process's name, and the watches below find the process by its name.
 # Watches the installer's Windows process (by its name, only in this bench's
 # prefixes): its start (from /proc), the moment it is gone, and its peak
 # resident set (VmHWM, the kernel's own high-water mark, read every 50 ms).
@@ -277,10 +288,10 @@ for run in $(seq "$runs"); do
       nsis-large) exe=$big/nsis-setup.exe list=$big/payload.list ;;
       ours-text) exe=$textp/Setup.exe list=$textp/payload.list ;;
       nsis-text) exe=$textp/nsis-setup.exe list=$textp/payload.list ;;
-      nsis-solid-text) exe=$textp/nsis-solid-setup.exe list=$textp/payload.list ;;
+      nsis-solid-text) exe=$textp/nsis-solid.exe list=$textp/payload.list ;;
       ours) exe=$work/Setup.exe list=$work/payload.list ;;
       nsis) exe=$work/nsis-setup.exe list=$work/payload.list ;;
-      nsis-solid) exe=$work/nsis-solid-setup.exe list=$work/payload.list ;;
+      nsis-solid) exe=$work/nsis-solid.exe list=$work/payload.list ;;
       ours-1file) exe=$tiny/Setup.exe list=$tiny/payload.list ;;
       nsis-1file) exe=$tiny/nsis-setup.exe list=$tiny/payload.list ;;
     esac
@@ -334,8 +345,8 @@ echo "First window under Wine, $runs runs each, alternating ..."
 for run in $(seq "$runs"); do
   for kind in ours-wizard nsis-mui; do
     case $kind in
-      ours-wizard) exe=$work/Setup-wizard.exe title=VEvored ;;
-      nsis-mui) exe=$work/nsis-mui-setup.exe title=ZORozizir ;;
+      ours-wizard) exe=$work/Wizard.exe title=VEvored ;;
+      nsis-mui) exe=$work/nsis-mui.exe title=ZORozizir ;;
     esac
     ms=$(first_window_once "$exe" "$title")
     echo "$kind $ms" >>"$work/window.results"

@@ -28,6 +28,21 @@ std::wstring NameAtScale(const std::wstring& name, int scale) {
     return scale == 100 ? name : name + L"_" + std::to_wstring(scale);
 }
 
+// The base picture `name` at `scale`, decoded once for the pages that are
+// loaded one after the other over it.
+const TPNGObject& DecodedBase(const wchar_t* name, int scale) {
+    static std::wstring decodedName;
+    static TPNGObject decoded;
+    const std::wstring wanted = NameAtScale(name, scale);
+    if (wanted != decodedName) {
+        TPNGObject fresh;
+        LoadResourcePicture(fresh, wanted);
+        decoded.Assign(fresh);
+        decodedName = wanted;
+    }
+    return decoded;
+}
+
 // The picture `name` as made for `scale`; stays empty when it was not made.
 void LoadMadePicture(TPNGObject& picture, const wchar_t* name, int scale) {
     for (const DrawnAsDifference& packed : kDrawnAsDifference) {
@@ -35,7 +50,7 @@ void LoadMadePicture(TPNGObject& picture, const wchar_t* name, int scale) {
         TPNGObject base, difference;
         LoadResourcePicture(difference, NameAtScale(std::wstring(name) + L"_DIFF", scale));
         if (difference.Empty()) return;
-        LoadResourcePicture(base, NameAtScale(packed.base, scale));
+        base.Assign(DecodedBase(packed.base, scale));
         base.AddDifference(difference);
         picture.Assign(base);
         return;
