@@ -138,9 +138,10 @@ int Run() {
     TMain_Frm* form = nullptr;
     try {
         form = Application().CreateForm<TMain_Frm>();
+        if (!IsHiddenInstall()) form->DressInPictures();
     } catch (const std::exception& error) {
-        // A form that cannot be built (a picture that cannot be decoded) is
-        // reported like any other error.
+        // A form that cannot be built (a damaged picture, one that cannot be
+        // decoded) is reported like any other error.
         ReportMessage(nullptr, error.what(), kAppTitle, MB_OK | MB_ICONSTOP);
         return Finish(ExitCode::Failed);
     }

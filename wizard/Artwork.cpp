@@ -1,5 +1,9 @@
 #include "wizard/Artwork.h"
 
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -10,8 +14,8 @@ namespace {
 // The scales (percent) every picture is made at, smallest first.
 constexpr int kMadeScales[] = {100, 125, 150, 200};
 
-// Pages embedded as their difference from another picture (NAME_DIFF), which
-// they mostly repeat: see resources/art/README.md.
+// Pages embedded as their difference from another picture, which they mostly
+// repeat, under their own names: see resources/art/README.md.
 struct DrawnAsDifference {
     const wchar_t* page;
     const wchar_t* base;
@@ -48,7 +52,7 @@ void LoadMadePicture(TPNGObject& picture, const wchar_t* name, int scale) {
     for (const DrawnAsDifference& packed : kDrawnAsDifference) {
         if (std::wcscmp(name, packed.page) != 0) continue;
         TPNGObject base, difference;
-        LoadResourcePicture(difference, NameAtScale(std::wstring(name) + L"_DIFF", scale));
+        LoadResourcePicture(difference, NameAtScale(name, scale));
         if (difference.Empty()) return;
         base.Assign(DecodedBase(packed.base, scale));
         base.AddDifference(difference);
@@ -56,6 +60,29 @@ void LoadMadePicture(TPNGObject& picture, const wchar_t* name, int scale) {
         return;
     }
     LoadResourcePicture(picture, NameAtScale(name, scale));
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// A PNG's signature, then length, type, data and CRC-32 of each chunk up
+// to IEND, within the data.
+bool IsWholePng(std::string_view data) {
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    if (data.size() < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) return false;
+    std::size_t at = sizeof kSignature;
+    while (data.size() - at >= 12) {
+        const std::uint32_t length = BigEndian32(bytes + at);
+        if (length > data.size() - at - 12) return false;
+        const unsigned char* type = bytes + at + 4;
+        const uLong crc = crc32(crc32(0, nullptr, 0), type, static_cast<uInt>(length + 4));
+        if (crc != BigEndian32(type + 4 + length)) return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
 }
 
 bool IsScaleOf(int scale, int dpi) { return scale * kDesignDpi == dpi * 100; }
@@ -87,4 +114,13 @@ ButtonPictures::ButtonPictures(const wchar_t* baseName, int dpi) {
     LoadPicture(over, (base + L"_OVER").c_str(), dpi);
     LoadPicture(down, (base + L"_DOWN").c_str(), dpi);
     LoadPicture(disabled, (base + L"_DISABLED").c_str(), dpi);
+}
+
+void CheckEmbeddedPictures() {
+    for (const std::wstring& name : vx::win::ResourceNames()) {
+        if (IsWholePng(vx::win::ResourceData(name.c_str()))) continue;
+        std::string ascii;
+        for (const wchar_t c : name) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+        throw EPNGError("picture " + ascii + " is damaged");
+    }
 }

@@ -59,6 +59,7 @@ TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::m
     SetCaption(kAppTitle);
     SetColor(clBtnFace);
     Font().SetCharset(ANSI_CHARSET);
+    CheckEmbeddedPictures();
     CreateControls();
     LayOut();
     BindEvents();
