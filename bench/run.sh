@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Install benchmark: our unattended setup against an equivalent NSIS installer
-# (solid zlib), both under Wine in fresh prefixes, built from one game-like
-# payload; and `setup-package extract` against `tar xzf` natively.
+# Install benchmark: our unattended setup against equivalent NSIS installers
+# (NSIS's default, non-solid zlib, and /SOLID zlib; the faster is the
+# yardstick), all under Wine in fresh prefixes, built from the same game-like
+# payloads; the first wizard window against a Modern UI installer's first
+# page; `setup-package extract` against `tar xzf` natively. Ends with every
+# target of the install work and "met" or "missed".
 #
 #   bash bench/run.sh            # 3 runs of each (VX_BENCH_RUNS=N for more)
 #   VX_BENCH_LARGE=0 bash bench/run.sh   # without the 1.1 GB payload
+#   VX_BENCH_TEXT=0 bash bench/run.sh    # without the text-heavy payload
 #
 # Needs dist/ (bash scripts/build.sh) and the Debian packages nsis, time,
-# wine64, xvfb. Works in build/bench (payload, setup files, Wine prefixes).
-# Prints a table; the figures of record are in bench/README.md.
+# wine64, xvfb, xdotool. Works in build/bench (payloads, setup files, Wine
+# prefixes). Prints a table; the figures of record are in bench/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
 runs=${VX_BENCH_RUNS:-3}
 large=${VX_BENCH_LARGE:-1}
+text=${VX_BENCH_TEXT:-1}
 work=$repo/build/bench
 payload=$work/payload
 wine_root=$work/wine
@@ -32,6 +37,7 @@ command -v makensis >/dev/null || missing+=(nsis)
 [ -x /usr/bin/time ] || missing+=(time)
 [ -x /usr/lib/wine/wine64 ] || command -v wine >/dev/null || missing+=(wine64)
 [ -n "${DISPLAY:-}" ] || command -v Xvfb >/dev/null || missing+=(xvfb)
+command -v xdotool >/dev/null || missing+=(xdotool)
 if ((${#missing[@]})); then
   echo "Missing Debian packages; install them with:" >&2
   echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
@@ -39,6 +45,10 @@ if ((${#missing[@]})); then
 fi
 
 mkdir -p "$work"
+# The machine's load, printed with the figures: times from a busy machine
+# are not comparable with a quiet one's, ratios side by side a little more.
+load() { uptime | sed 's/.*load average/load average/'; }
+echo "Start: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(load)"
 cleanup() {
   [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
   [ -z "${poll_pid:-}" ] || kill "$poll_pid" 2>/dev/null || true
@@ -75,28 +85,54 @@ build_ours() {  # from-folder out-file
   echo "Building $(basename "$2") with setup-package ..."
   /usr/bin/time -f "  %e s, %M KiB" dist/setup-package build --stub dist/Install.exe --from "$1" --out "$2" --mode 2
 }
-build_nsis() {  # from-folder out-file
-  echo "Building $(basename "$2") with makensis ..."
-  cat >"${2%.exe}.nsi" <<EOF
-; Minimal installer equivalent to ours: one solid zlib stream, silent, admin,
-; the same folder, no uninstaller.
+nsi_text() {  # from-folder out-file default|solid|mui
+  local compressor="SetCompressor zlib" silent="SilentInstall silent" pages=""
+  [ "$3" = solid ] && compressor="SetCompressor /SOLID zlib"
+  if [ "$3" = mui ]; then
+    silent=""
+    pages='!include "MUI2.nsh"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"'
+  fi
+  cat <<EOF
+; Minimal installer equivalent to ours: zlib ($3), admin, the same folder,
+; no uninstaller; silent except the Modern UI one (welcome, folder, progress).
 Unicode true
 Target amd64-unicode
-SetCompressor /SOLID zlib
+$compressor
 Name "ZORozizir"
 OutFile "$2"
 InstallDir "\$PROGRAMFILES64\\ZORozizir"
 RequestExecutionLevel admin
-SilentInstall silent
+$silent
+$pages
 Section
   SetOutPath "\$INSTDIR"
   File /r "$1/*"
 SectionEnd
 EOF
+}
+build_nsis() {  # from-folder out-file default|solid|mui
+  echo "Building $(basename "$2") with makensis ($3) ..."
+  nsi_text "$@" >"${2%.exe}.nsi"
   /usr/bin/time -f "  %e s, %M KiB" makensis -V1 "${2%.exe}.nsi"
 }
+# An NSIS installer made from this script's current .nsi after its payload.
+nsis_current() {  # from-folder out-file default|solid|mui payload-stamp
+  [ -f "$2" ] && [ "$2" -nt "$4" ] && cmp -s <(nsi_text "$1" "$2" "$3") "${2%.exe}.nsi"
+}
 newer "$work/Setup.exe" dist/Install.exe || build_ours "$payload" "$work/Setup.exe"
-newer "$work/nsis-setup.exe" || build_nsis "$payload" "$work/nsis-setup.exe"
+nsis_current "$payload" "$work/nsis-setup.exe" default "$work/payload.ok" || build_nsis "$payload" "$work/nsis-setup.exe" default
+nsis_current "$payload" "$work/nsis-solid.exe" solid "$work/payload.ok" || build_nsis "$payload" "$work/nsis-solid.exe" solid
+# The wizard's first window: ours without the unattended marker, NSIS with
+# Modern UI pages; NSIS checks its whole file before its first page shows.
+if ! newer "$work/Wizard.exe" dist/Install.exe; then
+  echo "Building Wizard.exe with setup-package ..."
+  dist/setup-package build --stub dist/Install.exe --from "$payload" --out "$work/Wizard.exe" --quiet
+fi
+nsis_current "$payload" "$work/nsis-mui.exe" mui "$work/payload.ok" || build_nsis "$payload" "$work/nsis-mui.exe" mui
 
 # A one-file payload measures what does not grow with the payload: Wine's
 # start-up, our start timer, NSIS's own start-up.
@@ -108,12 +144,36 @@ if [ ! -f "$tiny/payload/readme.txt" ]; then
 fi
 listing "$tiny/payload" >"$tiny/payload.list"
 newer "$tiny/Setup.exe" dist/Install.exe || build_ours "$tiny/payload" "$tiny/Setup.exe" >/dev/null 2>&1
-newer "$tiny/nsis-setup.exe" || build_nsis "$tiny/payload" "$tiny/nsis-setup.exe" >/dev/null 2>&1
+nsis_current "$tiny/payload" "$tiny/nsis-setup.exe" default "$work/payload.ok" ||
+  build_nsis "$tiny/payload" "$tiny/nsis-setup.exe" default >/dev/null 2>&1
 if ! newer "$work/payload.tar.gz"; then
   echo "Making payload.tar.gz (gzip -6) ..."
   tar -C "$payload" --sort=name --owner=0 --group=0 --numeric-owner -cf - . | gzip -6 -n >"$work/payload.tar.gz"
 fi
 ls -l "$work/Setup.exe" "$work/nsis-setup.exe" "$work/payload.tar.gz" | awk '{ print "  " $5 "  " $NF }'
+
+# The text-heavy payload (about 43 % compressible text), where inflating
+# weighs more than on the bench payload.
+textp=$work/text
+if ((text)); then
+  if [ ! -f "$textp/payload.ok" ] || [ "$(cat "$textp/payload.ok")" != "$(listing "$textp/payload" 2>/dev/null | md5sum)" ] ||
+     [ "$textp/payload.ok" -ot "$work/payload.ok" ]; then
+    echo "Making the text-heavy payload in $textp/payload ..."
+    rm -rf "$textp"
+    mkdir -p "$textp"
+    bash bench/make-text-payload.sh "$textp/payload" "$payload"
+    listing "$textp/payload" | md5sum >"$textp/payload.ok"
+  fi
+  listing "$textp/payload" >"$textp/payload.list"
+  text_total=$(awk -F'\t' '{ s += $2 } END { print s }' "$textp/payload.list")
+  text_text=$(awk -F'\t' '/\.(lua|ini|txt)\t/ { s += $2 } END { print s }' "$textp/payload.list")
+  echo "Text-heavy payload: $(wc -l <"$textp/payload.list") files, $text_total bytes ($((100 * text_text / text_total)) % text)"
+  newer "$textp/Setup.exe" dist/Install.exe || build_ours "$textp/payload" "$textp/Setup.exe"
+  nsis_current "$textp/payload" "$textp/nsis-setup.exe" default "$textp/payload.ok" ||
+    build_nsis "$textp/payload" "$textp/nsis-setup.exe" default
+  nsis_current "$textp/payload" "$textp/nsis-solid.exe" solid "$textp/payload.ok" ||
+    build_nsis "$textp/payload" "$textp/nsis-solid.exe" solid
+fi
 
 # The large payload (about 1.1 GB): memory must not grow with it.
 big=$work/large
@@ -129,7 +189,8 @@ if ((large)); then
   listing "$big/payload" >"$big/payload.list"
   echo "Large payload: $(wc -l <"$big/payload.list") files, $(awk -F'\t' '{ s += $2 } END { print s }' "$big/payload.list") bytes"
   newer "$big/Setup.exe" dist/Install.exe || build_ours "$big/payload" "$big/Setup.exe"
-  [ -f "$big/nsis-setup.exe" ] && [ "$big/nsis-setup.exe" -nt "$big/payload.ok" ] || build_nsis "$big/payload" "$big/nsis-setup.exe"
+  nsis_current "$big/payload" "$big/nsis-setup.exe" default "$big/payload.ok" ||
+    build_nsis "$big/payload" "$big/nsis-setup.exe" default
 fi
 
 # --- 4. installs under Wine ---------------------------------------------------
@@ -138,6 +199,8 @@ mkdir -p "$wine_root/runs"
 echo "Making the Wine template prefix (not timed) ..."
 bash cmake/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 || true
 
+# The setup files' names stay within 15 characters: the kernel keeps no more
+# of a process's name, and the watches below find the process by its name.
 # Watches the installer's Windows process (by its name, only in this bench's
 # prefixes): its start (from /proc), the moment it is gone, and its peak
 # resident set (VmHWM, the kernel's own high-water mark, read every 50 ms).
@@ -216,24 +279,81 @@ maxof() { sort -n | tail -1; }
 : >"$work/wine.results"
 echo "Installing under Wine, $runs runs each, alternating (VX_WINE_SETTLE=$VX_WINE_SETTLE) ..."
 for run in $(seq "$runs"); do
-  kinds=(ours nsis ours-1file nsis-1file)
+  kinds=(ours nsis nsis-solid ours-1file nsis-1file)
+  ((text)) && kinds+=(ours-text nsis-text nsis-solid-text)
   ((large)) && kinds+=(ours-large nsis-large)
   for kind in "${kinds[@]}"; do
     case $kind in
       ours-large) exe=$big/Setup.exe list=$big/payload.list ;;
       nsis-large) exe=$big/nsis-setup.exe list=$big/payload.list ;;
+      ours-text) exe=$textp/Setup.exe list=$textp/payload.list ;;
+      nsis-text) exe=$textp/nsis-setup.exe list=$textp/payload.list ;;
+      nsis-solid-text) exe=$textp/nsis-solid.exe list=$textp/payload.list ;;
       ours) exe=$work/Setup.exe list=$work/payload.list ;;
       nsis) exe=$work/nsis-setup.exe list=$work/payload.list ;;
+      nsis-solid) exe=$work/nsis-solid.exe list=$work/payload.list ;;
       ours-1file) exe=$tiny/Setup.exe list=$tiny/payload.list ;;
       nsis-1file) exe=$tiny/nsis-setup.exe list=$tiny/payload.list ;;
     esac
     result=$(install_once "$exe" "$list")
     echo "$kind $result" >>"$work/wine.results"
     read -r proc total peak <<<"$result"
-    printf '  run %d %-10s  process %6.2f s  wine-run.sh %6.2f s  peak %7d KiB  files ok\n' \
+    printf '  run %d %-15s  process %6.2f s  wine-run.sh %6.2f s  peak %7d KiB  files ok\n' \
       "$run" "$kind" "$proc" "$total" "$peak"
   done
+  echo "  after run $run: $(load)"
 done
+
+# The first window: from the process's start until its window of that title
+# is mapped on the display (X's _NET_WM_PID, which Wine sets; the title
+# leaves out NSIS's "verifying" box of a slow check), polled every 20 ms;
+# then the prefix is ended. Prints milliseconds.
+first_window_once() {  # setup-file window-title-pattern
+  local exe=$1 title=$2 name pid="" start="" prefix="" shown="" uptime rest fields ticks runner
+  name=$(basename "$exe")
+  ticks=$(getconf CLK_TCK)
+  bash cmake/wine-run.sh "$exe" >/dev/null 2>&1 &
+  runner=$!
+  for _ in $(seq 6000); do  # 2 minutes at most
+    if [ -z "$pid" ]; then
+      for p in $(pgrep -x "$name" || true); do
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -q "^WINEPREFIX=$wine_root/runs/" || continue
+        pid=$p
+        prefix=$(tr '\0' '\n' <"/proc/$p/environ" | sed -n 's/^WINEPREFIX=//p')
+        read -r uptime rest </proc/uptime
+        fields=$(<"/proc/$pid/stat") || { pid=; continue; }
+        fields=${fields##*) }
+        read -r -a stat <<<"$fields"
+        start=$(awk -v now="$EPOCHREALTIME" -v up="$uptime" -v st="${stat[19]}" -v hz="$ticks" \
+          'BEGIN { printf "%.3f", now - (up - st / hz) }')
+      done
+    fi
+    if [ -n "$pid" ] && xdotool search --all --onlyvisible --pid "$pid" --name "$title" >/dev/null 2>&1; then
+      shown=$EPOCHREALTIME
+      break
+    fi
+    sleep 0.02
+  done
+  [ -z "$prefix" ] || WINEPREFIX=$prefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  wait "$runner" 2>/dev/null || true
+  [ -n "$shown" ] || { echo "  $name: no window seen" >&2; return 1; }
+  awk -v s="$start" -v e="$shown" 'BEGIN { printf "%.0f\n", (e - s) * 1000 }'
+}
+
+: >"$work/window.results"
+echo "First window under Wine, $runs runs each, alternating ..."
+for run in $(seq "$runs"); do
+  for kind in ours-wizard nsis-mui; do
+    case $kind in
+      ours-wizard) exe=$work/Wizard.exe title=VEvored ;;
+      nsis-mui) exe=$work/nsis-mui.exe title=ZORozizir ;;
+    esac
+    ms=$(first_window_once "$exe" "$title")
+    echo "$kind $ms" >>"$work/window.results"
+    printf '  run %d %-12s  first window %6d ms after the process started\n' "$run" "$kind" "$ms"
+  done
+done
+echo "  $(load)"
 
 # --- 5. native extract against tar -------------------------------------------
 : >"$work/extract.results"
@@ -260,50 +380,79 @@ done
 
 # --- 6. the table ----------------------------------------------------------
 col() { awk -v k="$1" -v c="$2" '$1 == k { print $c }' "$3"; }
-ours_proc=$(col ours 2 "$work/wine.results" | median)
-nsis_proc=$(col nsis 2 "$work/wine.results" | median)
-ours_total=$(col ours 3 "$work/wine.results" | median)
-nsis_total=$(col nsis 3 "$work/wine.results" | median)
-ours_fixed=$(col ours-1file 2 "$work/wine.results" | median)
-nsis_fixed=$(col nsis-1file 2 "$work/wine.results" | median)
-ours_peak=$(col ours 4 "$work/wine.results" | maxof)
-nsis_peak=$(col nsis 4 "$work/wine.results" | maxof)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? a : b }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.0f MiB", k / 1024 }'; }
+proc() { col "$1" 2 "$work/wine.results" | median; }
+row() { printf '%-40s %9.2fs %9.2fs %7s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
+
+ours_proc=$(proc ours)
+nsis_proc=$(proc nsis)
+solid_proc=$(proc nsis-solid)
+ours_fixed=$(proc ours-1file)
+nsis_fixed=$(proc nsis-1file)
+ours_peak=$(cat <(col ours 4 "$work/wine.results") <(col ours-1file 4 "$work/wine.results") \
+  <(col ours-text 4 "$work/wine.results") <(col ours-large 4 "$work/wine.results") | maxof)
 ext_wall=$(col extract 2 "$work/extract.results" | median)
 tar_wall=$(col tar 2 "$work/extract.results" | median)
 ext_peak=$(col extract 3 "$work/extract.results" | maxof)
 tar_peak=$(col tar 3 "$work/extract.results" | maxof)
-ours_fixed_peak=$(col ours-1file 4 "$work/wine.results" | maxof)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
-mib() { awk -v k="$1" 'BEGIN { printf "%.0f MiB", k / 1024 }'; }
-install_ratio=$(ratio "$ours_proc" "$nsis_proc")
 
 echo
-echo "Medians of $runs runs; payload $file_count files, $total_bytes bytes"
-printf '%-34s %10s %10s %7s\n' "" ours other ratio
-printf '%-34s %9.2fs %9.2fs %7s\n' "install, installer process (NSIS)" "$ours_proc" "$nsis_proc" "$install_ratio"
-printf '%-34s %9.2fs %9.2fs %7s\n' "install, whole wine-run.sh (NSIS)" "$ours_total" "$nsis_total" "$(ratio "$ours_total" "$nsis_total")"
-printf '%-34s %9.2fs %9.2fs %7s\n' "1-file install, process (NSIS)" "$ours_fixed" "$nsis_fixed" "$(ratio "$ours_fixed" "$nsis_fixed")"
+echo "Medians of $runs runs; installer process times (its start to its end) under Wine; $(load)"
+printf '%-40s %10s %10s %7s\n' "" ours NSIS ratio
+row "install, bench payload (NSIS default)" "$ours_proc" "$nsis_proc"
+row "install, bench payload (NSIS /SOLID)" "$ours_proc" "$solid_proc"
+row "1-file install (NSIS default)" "$ours_fixed" "$nsis_fixed"
 ours_grow=$(minus "$ours_proc" "$ours_fixed")
-nsis_grow=$(minus "$nsis_proc" "$nsis_fixed")
-printf '%-34s %9.2fs %9.2fs %7s\n' "install minus 1-file install" "$ours_grow" "$nsis_grow" "$(ratio "$ours_grow" "$nsis_grow")"
-printf '%-34s %10s %10s\n' "install, peak RSS (NSIS)" "$(mib "$ours_peak")" "$(mib "$nsis_peak")"
-printf '%-34s %10s\n' "1-file install, peak RSS" "$(mib "$ours_fixed_peak")"
+nsis_grow=$(minus "$(smaller "$nsis_proc" "$solid_proc")" "$nsis_fixed")
+row "payload part, bench (fastest NSIS)" "$ours_grow" "$nsis_grow"
+if ((text)); then
+  ours_text=$(proc ours-text)
+  nsis_text=$(proc nsis-text)
+  solid_text=$(proc nsis-solid-text)
+  row "install, text-heavy (NSIS default)" "$ours_text" "$nsis_text"
+  row "install, text-heavy (NSIS /SOLID)" "$ours_text" "$solid_text"
+  text_grow_ours=$(minus "$ours_text" "$ours_fixed")
+  text_grow_nsis=$(minus "$(smaller "$nsis_text" "$solid_text")" "$nsis_fixed")
+  row "payload part, text-heavy (fastest NSIS)" "$text_grow_ours" "$text_grow_nsis"
+fi
 if ((large)); then
-  large_ours=$(col ours-large 2 "$work/wine.results" | median)
-  large_nsis=$(col nsis-large 2 "$work/wine.results" | median)
-  printf '%-34s %9.2fs %9.2fs %7s\n' "1.1 GB install, process (NSIS)" "$large_ours" "$large_nsis" "$(ratio "$large_ours" "$large_nsis")"
-  large_grow_ours=$(minus "$large_ours" "$ours_fixed")
-  large_grow_nsis=$(minus "$large_nsis" "$nsis_fixed")
-  printf '%-34s %9.2fs %9.2fs %7s\n' "1.1 GB minus 1-file install" "$large_grow_ours" "$large_grow_nsis" "$(ratio "$large_grow_ours" "$large_grow_nsis")"
-  printf '%-34s %10s %10s\n' "1.1 GB install, peak RSS (NSIS)" "$(mib "$(col ours-large 4 "$work/wine.results" | maxof)")" \
-    "$(mib "$(col nsis-large 4 "$work/wine.results" | maxof)")"
+  large_ours=$(proc ours-large)
+  large_nsis=$(proc nsis-large)
+  row "install, 1.1 GB (NSIS default)" "$large_ours" "$large_nsis"
 fi
-printf '%-34s %9.2fs %9.2fs %7s\n' "native extract (tar xzf)" "$ext_wall" "$tar_wall" "$(ratio "$ext_wall" "$tar_wall")"
-printf '%-34s %10s %10s\n' "native extract, peak RSS (tar)" "$(mib "$ext_peak")" "$(mib "$tar_peak")"
-grow_ratio=$(ratio "$ours_grow" "$nsis_grow")
-if awk -v r="$grow_ratio" 'BEGIN { exit !(r <= 0.5) }'; then
-  echo "Target met: the payload-dependent part takes $grow_ratio x NSIS's (target <= 0.5)."
+ours_window=$(col ours-wizard 2 "$work/window.results" | median)
+nsis_window=$(col nsis-mui 2 "$work/window.results" | median)
+printf '%-40s %8.0fms %8.0fms %7s\n' "first window (NSIS Modern UI)" "$ours_window" "$nsis_window" \
+  "$(ratio "$ours_window" "$nsis_window")"
+printf '%-40s %10s %10s\n' "peak RSS, any of our installs (NSIS)" "$(mib "$ours_peak")" \
+  "$(mib "$(col nsis 4 "$work/wine.results" | maxof)")"
+printf '%-40s %9.2fs %9.2fs %7s\n' "native extract (tar xzf)" "$ext_wall" "$tar_wall" "$(ratio "$ext_wall" "$tar_wall")"
+printf '%-40s %10s %10s\n' "native extract, peak RSS (tar)" "$(mib "$ext_peak")" "$(mib "$tar_peak")"
+
+# The targets, each "met" or "missed".
+echo
+echo "Targets:"
+target() {  # what value limit (met when value <= limit)
+  local verdict=missed
+  awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }' && verdict=met
+  printf '  %-7s %s: %s (target <= %s)\n' "$verdict" "$1" "$2" "$3"
+}
+target "payload part, bench payload, x the fastest NSIS" "$(ratio "$ours_grow" "$nsis_grow")" 0.5
+if ((text)); then
+  target "payload part, text-heavy payload, x the fastest NSIS" "$(ratio "$text_grow_ours" "$text_grow_nsis")" 0.5
 else
-  echo "Target missed: the payload-dependent part takes $grow_ratio x NSIS's (target <= 0.5)."
+  echo "  (not run) payload part, text-heavy payload (VX_BENCH_TEXT=0)"
 fi
+if ((large)); then
+  target "whole install of the 1.1 GB payload, x NSIS default" "$(ratio "$large_ours" "$large_nsis")" 0.6
+else
+  echo "  (not run) whole install of the 1.1 GB payload (VX_BENCH_LARGE=0)"
+fi
+target "fixed cost (1-file install minus the 1 s start timer), s" "$(minus "$ours_fixed" 1.0)" "$nsis_fixed"
+target "Install.exe, bytes" "$(stat -c %s dist/Install.exe)" 1500000
+target "first wizard window, x NSIS Modern UI's first page" "$(ratio "$ours_window" "$nsis_window")" 0.5
+target "peak memory of any install, MiB" "$(awk -v k="$ours_peak" 'BEGIN { printf "%.0f", k / 1024 }')" 64
+echo "End: $(date -u '+%H:%M UTC'), $(load)"

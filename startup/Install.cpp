@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/PackageError.h"
 #include "platform/TextCp936.h"
@@ -188,9 +189,10 @@ int Run() {
     TMain_Frm* form = nullptr;
     try {
         form = Application().CreateForm<TMain_Frm>();
+        if (!IsHiddenInstall()) form->DressInPictures();
     } catch (const std::exception& error) {
-        // A form that cannot be built (a picture that cannot be decoded) is
-        // reported like any other error.
+        // A form that cannot be built (a damaged picture, one that cannot be
+        // decoded) is reported like any other error.
         ReportMessage(nullptr, error.what(), kAppTitle, MB_OK | MB_ICONSTOP);
         return Finish(ExitCode::Failed);
     }
@@ -200,6 +202,14 @@ int Run() {
 }
 
 }  // namespace
+
+// The runtime's default end for an uncaught exception writes the exception's
+// demangled type to a console this windowed program does not have; that
+// demangler is 45 KB of the program. Ending at once is what the user sees
+// either way.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     RestrictDllSearch();

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <filesystem>
-
 #include "engine/Extraction.h"
 #include "engine/package/PackageReader.h"
 #include "platform/TextCp936.h"
@@ -29,7 +27,8 @@ void ReadPackageTags() {
     FileSource setupFile(ownPath);
     // Only the file name is converted: a folder above it whose name code page
     // 936 cannot write ("Jörg") must not lose the tags the name carries.
-    const std::wstring fileName = std::filesystem::path(ownPath).filename().wstring();
+    const std::size_t folderEnd = ownPath.find_last_of(L"\\/");
+    const std::wstring fileName = folderEnd == std::wstring::npos ? ownPath : ownPath.substr(folderEnd + 1);
     GameInfo = vx::ReadPackageTags(setupFile, vx::WideToCp936(fileName).value_or(std::string{}));
 }
 

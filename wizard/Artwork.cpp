@@ -1,5 +1,10 @@
 #include "wizard/Artwork.h"
 
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/ui/Dpi.h"
@@ -9,13 +14,75 @@ namespace {
 // The scales (percent) every picture is made at, smallest first.
 constexpr int kMadeScales[] = {100, 125, 150, 200};
 
+// Pages embedded as their difference from another picture, which they mostly
+// repeat, under their own names: see resources/art/README.md.
+struct DrawnAsDifference {
+    const wchar_t* page;
+    const wchar_t* base;
+};
+constexpr DrawnAsDifference kDrawnAsDifference[] = {
+    {L"BG_OPTIONS", L"BG_WELCOME"}, {L"BG_PROGRESS", L"BG_WELCOME"}, {L"BG_FINISH", L"BG_WELCOME"}};
+
 void LoadResourcePicture(TPNGObject& picture, const std::wstring& name) {
     const std::string_view data = vx::win::ResourceData(name.c_str());
     if (!data.empty()) picture.LoadFromMemory(data.data(), data.size());
 }
 
-std::wstring NameAtScale(const wchar_t* name, int scale) {
-    return scale == 100 ? std::wstring(name) : name + (L"_" + std::to_wstring(scale));
+std::wstring NameAtScale(const std::wstring& name, int scale) {
+    return scale == 100 ? name : name + L"_" + std::to_wstring(scale);
+}
+
+// The base picture `name` at `scale`, decoded once for the pages that are
+// loaded one after the other over it.
+const TPNGObject& DecodedBase(const wchar_t* name, int scale) {
+    static std::wstring decodedName;
+    static TPNGObject decoded;
+    const std::wstring wanted = NameAtScale(name, scale);
+    if (wanted != decodedName) {
+        TPNGObject fresh;
+        LoadResourcePicture(fresh, wanted);
+        decoded.Assign(fresh);
+        decodedName = wanted;
+    }
+    return decoded;
+}
+
+// The picture `name` as made for `scale`; stays empty when it was not made.
+void LoadMadePicture(TPNGObject& picture, const wchar_t* name, int scale) {
+    for (const DrawnAsDifference& packed : kDrawnAsDifference) {
+        if (std::wcscmp(name, packed.page) != 0) continue;
+        TPNGObject base, difference;
+        LoadResourcePicture(difference, NameAtScale(name, scale));
+        if (difference.Empty()) return;
+        base.Assign(DecodedBase(packed.base, scale));
+        base.AddDifference(difference);
+        picture.Assign(base);
+        return;
+    }
+    LoadResourcePicture(picture, NameAtScale(name, scale));
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// A PNG's signature, then length, type, data and CRC-32 of each chunk up
+// to IEND, within the data.
+bool IsWholePng(std::string_view data) {
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    if (data.size() < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) return false;
+    std::size_t at = sizeof kSignature;
+    while (data.size() - at >= 12) {
+        const std::uint32_t length = BigEndian32(bytes + at);
+        if (length > data.size() - at - 12) return false;
+        const unsigned char* type = bytes + at + 4;
+        const uLong crc = crc32(crc32(0, nullptr, 0), type, static_cast<uInt>(length + 4));
+        if (crc != BigEndian32(type + 4 + length)) return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
 }
 
 bool IsScaleOf(int scale, int dpi) { return scale * kDesignDpi == dpi * 100; }
@@ -24,7 +91,7 @@ bool IsScaleOf(int scale, int dpi) { return scale * kDesignDpi == dpi * 100; }
 void LoadPicture(TPNGObject& picture, const wchar_t* name, int dpi) {
     for (const int scale : kMadeScales) {
         if (!IsScaleOf(scale, dpi)) continue;
-        LoadResourcePicture(picture, NameAtScale(name, scale));
+        LoadMadePicture(picture, name, scale);
         if (!picture.Empty()) return;
     }
     int source = kMadeScales[std::size(kMadeScales) - 1];
@@ -35,8 +102,8 @@ void LoadPicture(TPNGObject& picture, const wchar_t* name, int dpi) {
         }
     }
     TPNGObject design;
-    LoadResourcePicture(design, NameAtScale(name, 100));
-    LoadResourcePicture(picture, NameAtScale(name, source));
+    LoadMadePicture(design, name, 100);
+    LoadMadePicture(picture, name, source);
     if (picture.Empty()) picture.Assign(design);
     if (!design.Empty()) picture.ScaleTo(ScaleToDpi(design.Width(), dpi), ScaleToDpi(design.Height(), dpi));
 }
@@ -47,4 +114,13 @@ ButtonPictures::ButtonPictures(const wchar_t* baseName, int dpi) {
     LoadPicture(over, (base + L"_OVER").c_str(), dpi);
     LoadPicture(down, (base + L"_DOWN").c_str(), dpi);
     LoadPicture(disabled, (base + L"_DISABLED").c_str(), dpi);
+}
+
+void CheckEmbeddedPictures() {
+    for (const std::wstring& name : vx::win::ResourceNames()) {
+        if (IsWholePng(vx::win::ResourceData(name.c_str()))) continue;
+        std::string ascii;
+        for (const wchar_t c : name) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+        throw EPNGError("picture " + ascii + " is damaged");
+    }
 }

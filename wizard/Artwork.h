@@ -15,3 +15,9 @@ struct ButtonPictures {
     TPNGObject normal, over, down, disabled;
     ButtonPictures(const wchar_t* baseName, int dpi);
 };
+
+// Checks, without decoding, that every embedded picture is a whole PNG (its
+// signature, then chunks whose checksums hold, up to the last one): a
+// damaged program is refused even by a run that never shows a picture.
+// EPNGError names the first damaged picture.
+void CheckEmbeddedPictures();

@@ -15,6 +15,7 @@ struct Place {
     int left, top, width, height;
 };
 constexpr Place kMainButton = {171, 298, 251, 69};
+constexpr int kClosePictureWidth = 37;
 
 void SetFont(TFont& font, const char* name, int pixels, TColor color) {
     font.SetName(name);
@@ -58,6 +59,7 @@ TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::m
     SetCaption(kAppTitle);
     SetColor(clBtnFace);
     Font().SetCharset(ANSI_CHARSET);
+    CheckEmbeddedPictures();
     CreateControls();
     LayOut();
     BindEvents();
@@ -137,10 +139,9 @@ void TMain_Frm::CreateControls() {
     NameForScreenReaders();
 }
 
-// Places, fonts and pictures at the form's scale: every number below is a
-// design pixel at 100 %.
+// Places and fonts at the form's scale, and the pictures once the window has
+// shown: every number below is a design pixel at 100 %.
 void TMain_Frm::LayOut() {
-    const int dpi = Dpi();
     auto place = [this](TControl* control, const Place& at) {
         control->SetBounds(Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height));
     };
@@ -148,8 +149,40 @@ void TMain_Frm::LayOut() {
     SetFont(Font(), kUiFont, Scaled(13), kTextGrey);
     place(PageControl1, {0, 0, 595, 414});
 
+    for (TImage* background : {Image2, Image3, Image4, img1}) place(background, {2, 0, 591, 391});
+    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) place(mainButton, kMainButton);
+    // The close picture ends flush with the background's right edge at every
+    // scale (at 125 % its rounded width would leave a pixel column).
+    const int closeLeft = Scaled(2) + Scaled(591) - Scaled(kClosePictureWidth);
+    for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4})
+        closeButton->SetBounds(closeLeft, 0, Scaled(40), Scaled(19));
+
+    // Welcome page.
+    place(lbl1, {133, 167, 236, 25});
+    SetFont(lbl1->Font(), kUiFont, Scaled(15), kTextGrey);
+    place(VxWinButton7, {428, 164, 101, 29});
+
+    // Options page.
+    place(VxWinButton5, {462, 162, 101, 29});
+    place(SetupPath_edt, {128, 163, 325, 25});
+    SetFont(SetupPath_edt->Font(), kUiFont, Scaled(15), kTextGrey);
+    const std::pair<TZQCheckBox*, Place> boxes[] = {
+        {RzCheckBox2, {125, 201, 208, 24}}, {RzCheckBox3, {125, 225, 200, 24}}, {RzCheckBox1, {125, 248, 208, 24}}};
+    for (const auto& [box, at] : boxes) place(box, at);
+
+    // Progress page.
+    place(RzProgressBar2, {31, 194, 518, 20});
+    SetFont(RzProgressBar2->Font(), "宋体", Scaled(12), clWindow);
+
+    if (dressedDpi_ != 0) DressInPictures();
+}
+
+// The pictures at the form's scale. Only a window that shows needs them: an
+// unattended install never decodes one (see ShowMainWindow).
+void TMain_Frm::DressInPictures() {
+    const int dpi = Dpi();
+    if (dressedDpi_ == dpi) return;
     const auto background = [&](TImage* image, const wchar_t* picture) {
-        place(image, {2, 0, 591, 391});
         TPNGObject loaded;
         LoadPicture(loaded, picture, dpi);
         image->SetPicture(loaded);
@@ -161,44 +194,23 @@ void TMain_Frm::LayOut() {
 
     const ButtonPictures install(L"BTN_INSTALL", dpi), cancel(L"BTN_CANCEL", dpi), start(L"BTN_START", dpi);
     const ButtonPictures custom(L"BTN_CUSTOM", dpi), browse(L"BTN_BROWSE", dpi), close(L"BTN_CLOSE", dpi);
-    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) place(mainButton, kMainButton);
     Dress(VxButton1, install, true);
     Dress(VxButton2, install, true);
     Dress(VxButton3, cancel, false);
     Dress(VxButton4, start, true);
-    // The close picture ends flush with the background's right edge at every
-    // scale (at 125 % its rounded width would leave a pixel column).
-    const int closeLeft = close.normal.Empty() ? Scaled(556) : Scaled(2) + Scaled(591) - close.normal.Width();
-    for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4}) {
-        closeButton->SetBounds(closeLeft, 0, Scaled(40), Scaled(19));
+    for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4})
         Dress(closeButton, close, false);
-    }
-
-    // Welcome page.
-    place(lbl1, {133, 167, 236, 25});
-    SetFont(lbl1->Font(), kUiFont, Scaled(15), kTextGrey);
-    place(VxWinButton7, {428, 164, 101, 29});
     Dress(VxWinButton7, custom, true);
-
-    // Options page.
-    place(VxWinButton5, {462, 162, 101, 29});
     Dress(VxWinButton5, browse, true);
-    place(SetupPath_edt, {128, 163, 325, 25});
-    SetFont(SetupPath_edt->Font(), kUiFont, Scaled(15), kTextGrey);
+
     TPNGObject checked, unchecked;
     LoadPicture(checked, L"CHK_CHECKED", dpi);
     LoadPicture(unchecked, L"CHK_UNCHECKED", dpi);
-    const std::pair<TZQCheckBox*, Place> boxes[] = {
-        {RzCheckBox2, {125, 201, 208, 24}}, {RzCheckBox3, {125, 225, 200, 24}}, {RzCheckBox1, {125, 248, 208, 24}}};
-    for (const auto& [box, at] : boxes) {
-        place(box, at);
+    for (TZQCheckBox* box : {RzCheckBox1, RzCheckBox2, RzCheckBox3}) {
         box->SetCheckImage(checked);
         box->SetUnCheckImage(unchecked);
     }
-
-    // Progress page.
-    place(RzProgressBar2, {31, 194, 518, 20});
-    SetFont(RzProgressBar2->Font(), "宋体", Scaled(12), clWindow);
+    dressedDpi_ = dpi;
 }
 
 void TMain_Frm::NameForScreenReaders() {
@@ -240,6 +252,7 @@ void TMain_Frm::BindEvents() {
 }
 
 void TMain_Frm::ShowMainWindow() {
+    DressInPictures();
     CenterOnScreen();
     Show();
 }

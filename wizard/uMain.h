@@ -44,6 +44,9 @@ public:
     // IMainForm
     HWND WindowHandle() const override { return Handle(); }
     void ShowMainWindow() override;
+    // Decodes the pictures at the form's scale (once per scale); a window
+    // that shows does it before it shows, an unattended run never.
+    void DressInPictures();
 
     // Creation and chrome.
     void FormCreate();
@@ -100,6 +103,7 @@ private:
 
     void CreateControls();
     void LayOut();
+    int dressedDpi_ = 0;  // the scale of the pictures the controls have; 0: none yet
     void DpiChanged(const RECT& suggested) override;
     void NameForScreenReaders();
     void BindEvents();

@@ -118,6 +118,18 @@ void TPNGObject::Resize(int width, int height) {
     height_ = height;
 }
 
+void TPNGObject::AddDifference(const TPNGObject& difference) {
+    if (difference.width_ != width_ || difference.height_ != height_)
+        throw EPNGError("picture difference of another size");
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const std::uint32_t pixel = pixels_[i], change = difference.pixels_[i];
+        // Red and blue in one addition, green in another: no carry crosses
+        // into the next channel.
+        pixels_[i] = (pixel & 0xFF000000) | (((pixel & 0x00FF00FF) + (change & 0x00FF00FF)) & 0x00FF00FF) |
+                     (((pixel & 0x0000FF00) + (change & 0x0000FF00)) & 0x0000FF00);
+    }
+}
+
 void TPNGObject::ScaleTo(int width, int height) {
     if (width < 1 || height < 1)
         throw EPNGError("invalid picture size " + std::to_string(width) + " x " + std::to_string(height));

@@ -37,6 +37,12 @@ public:
     // pixels beyond the old picture become opaque black. EPNGError below 1 x 1.
     void Resize(int width, int height);
 
+    // Adds `difference`'s colour to this picture's, channel by channel modulo
+    // 256, keeping this picture's transparency: how a picture packed as its
+    // difference from another is made whole again. Exact for opaque pictures;
+    // EPNGError when the sizes differ.
+    void AddDifference(const TPNGObject& difference);
+
     // The whole picture resampled to W x H (for a screen scale no picture was
     // made for); EPNGError below 1 x 1. An empty picture stays empty.
     void ScaleTo(int width, int height);

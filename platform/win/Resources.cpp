@@ -14,4 +14,16 @@ std::string_view ResourceData(const wchar_t* name) {
                 : std::string_view{};
 }
 
+std::vector<std::wstring> ResourceNames() {
+    std::vector<std::wstring> names;
+    EnumResourceNamesW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(10) /* RT_RCDATA */,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR out) -> BOOL {
+            if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::wstring>*>(out)->emplace_back(name);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&names));
+    return names;
+}
+
 }  // namespace vx::win

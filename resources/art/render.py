@@ -3,10 +3,12 @@
 
 Debian packages needed (nothing else):
     python3-pil      Pillow, the drawing library (run with /usr/bin/python3)
+    python3-numpy    for packing the page pictures
+    zopfli           zopflipng, recompresses every picture (optional)
     fonts-noto-cjk   Noto Sans CJK SC, for every Chinese caption
     fonts-play       Play, for the "VEvored" wordmark
 
-    apt-get install -y python3-pil fonts-noto-cjk fonts-play
+    apt-get install -y python3-pil python3-numpy zopfli fonts-noto-cjk fonts-play
     /usr/bin/python3 resources/art/render.py            # writes next to this file
     /usr/bin/python3 resources/art/render.py --out DIR  # writes elsewhere
     /usr/bin/python3 resources/art/render.py --check    # only checks names and sizes
@@ -1043,16 +1045,110 @@ def expected_size(name, percent):
         set_scale(saved)
 
 
+# =============================================================================
+# Packing: what the program embeds, as small as the eye allows
+# =============================================================================
+
+# Pages embedded as their difference from the welcome page: they share its
+# banner and panel and differ in a few captions and fields, so the difference
+# is zero almost everywhere and packs to a fraction of the page.
+DRAWN_AS_DIFFERENCE = {"bg_options": "bg_welcome", "bg_progress": "bg_welcome", "bg_finish": "bg_welcome"}
+DIFFERENCE_SUFFIX = "_diff"
+
+# Where a picture is opaque its colours may move by at most this much per
+# channel (out of 255) where that lets it pack smaller; no one can see 1/255.
+# Transparent and half-transparent pixels (edges, shadows) stay exact.
+NEAR_LOSSLESS_STEP = 1
+
+
+def near_lossless(img, step, movable=None):
+    """The picture with every channel of its opaque pixels (and only of those
+    where `movable`, a boolean array, says so) within `step` of the original,
+    chosen so that each row repeats the row above wherever it can: row by
+    row, the change from the row above is rounded to a multiple of
+    2 * step + 1, which a PNG "up" filter turns into few distinct bytes."""
+    import numpy as np
+    rgba = np.asarray(img.convert("RGBA")).astype(np.int32)
+    rgb = rgba[:, :, :3]
+    allowed = rgba[:, :, 3] == 255
+    if movable is not None:
+        allowed = allowed & movable
+    quantum = 2 * step + 1
+    out = np.empty_like(rgb)
+    previous = np.zeros_like(rgb[0])
+    for y in range(rgb.shape[0]):
+        change = rgb[y] - previous
+        row = np.clip(previous + np.floor_divide(change + step, quantum) * quantum, 0, 255)
+        # Clipping can move a value by more than `step`: those stay exact.
+        keep = ~allowed[y][:, None] | (np.abs(row - rgb[y]) > step)
+        out[y] = np.where(keep, rgb[y], row)
+        previous = out[y]
+    assert np.abs(out - rgb).max() <= step
+    moved = rgba.copy()
+    moved[:, :, :3] = out
+    return Image.fromarray(moved.astype(np.uint8), "RGBA")
+
+
+def pack_pages(pictures):
+    """Moves every picture within NEAR_LOSSLESS_STEP; the other pages take
+    the welcome page's moved pixels wherever they showed its pixels, so the
+    pages stay alike where they were alike.  Returns the differences to
+    embed."""
+    import numpy as np
+    base_name = "bg_welcome"
+    original = np.asarray(pictures[base_name].convert("RGB")).astype(np.int32)
+    pictures[base_name] = near_lossless(pictures[base_name], NEAR_LOSSLESS_STEP)
+    moved = np.asarray(pictures[base_name].convert("RGB")).astype(np.int32)
+    differences = {}
+    for page, base in DRAWN_AS_DIFFERENCE.items():
+        assert base == base_name
+        rgba = np.asarray(pictures[page])
+        assert (rgba[:, :, 3] == 255).all(), f"{page} must be opaque to be embedded as a difference"
+        rgb = rgba[:, :, :3].astype(np.int32)
+        same = (rgb == original).all(axis=2)
+        rgb = np.where(same[:, :, None], moved, rgb)
+        page_img = Image.fromarray(rgb.astype(np.uint8), "RGB").convert("RGBA")
+        pictures[page] = near_lossless(page_img, NEAR_LOSSLESS_STEP, movable=~same)
+        rgb = np.asarray(pictures[page].convert("RGB")).astype(np.int32)
+        differences[page + DIFFERENCE_SUFFIX] = Image.fromarray(((rgb - moved) % 256).astype(np.uint8), "RGB")
+    return differences
+
+
+def recompress(paths):
+    """Recompresses PNG files losslessly with zopflipng (Debian package
+    zopfli) when it is there; the colours of fully transparent pixels, which
+    the program never shows (premultiplied alpha), may change."""
+    import shutil
+    import subprocess
+    from concurrent.futures import ThreadPoolExecutor
+    if not shutil.which("zopflipng"):
+        print("zopflipng not found (apt-get install zopfli): pictures left as Pillow wrote them",
+              file=sys.stderr)
+        return
+
+    def one(path):
+        subprocess.run(["zopflipng", "-y", "--lossy_transparent", "--iterations=5", path, path],
+                       check=True, stdout=subprocess.DEVNULL)
+    with ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        list(pool.map(one, paths))
+
+
 def render_all(out):
     os.makedirs(out, exist_ok=True)
     names = []
+    written = []
     for percent in SCALES:
         pictures = pictures_at(percent)
         for name, img in pictures.items():
             want = expected_size(name, percent)
             assert img.size == want and img.mode == "RGBA", (name, percent, img.size, img.mode)
-            save_png(img, os.path.join(out, scaled_name(name, percent) + ".png"))
-            names.append(scaled_name(name, percent))
+        differences = pack_pages(pictures)
+        for name, img in list(pictures.items()) + list(differences.items()):
+            path = os.path.join(out, scaled_name(name, percent) + ".png")
+            save_png(img, path)
+            written.append(path)
+            if name not in DRAWN_AS_DIFFERENCE:
+                names.append(scaled_name(name, percent))
         if percent == 100:
             base = pictures
     # previews and the icon: 100 % only
@@ -1061,6 +1157,7 @@ def render_all(out):
                  os.path.join(out, f"preview_{page}.png"))
     write_ico(app_icons(), os.path.join(out, "setup.ico"))
     write_rc(sorted(names), os.path.join(out, "art.rc"))
+    recompress(written)
     return sorted(names)
 
 
@@ -1068,14 +1165,17 @@ def write_rc(names, path):
     """Resource script embedding the icon and every picture (not the previews)."""
     lines = ["// Generated by render.py: the wizard's pictures as RCDATA, named by file.",
              "MAINICON ICON \"setup.ico\""]
-    lines += [f"{n.upper()} RCDATA \"{n}.png\"" for n in names]
+    # A page embedded as its difference keeps the page's resource name
+    # (BG_FINISH_150 holds bg_finish_diff_150.png): the program knows which.
+    lines += [f"{n.replace(DIFFERENCE_SUFFIX, '').upper()} RCDATA \"{n}.png\"" for n in names]
     with open(path, "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 
 
 def check_folder(folder):
-    """Checks, without drawing, that art.rc lists every picture at every scale
-    and that each file has the size of the S() rule.  Returns the faults."""
+    """Checks, without drawing, that art.rc lists every embedded picture at
+    every scale and that each file has the size of the S() rule.  Returns the
+    faults."""
     faults = []
     rc_path = os.path.join(folder, "art.rc")
     with open(rc_path, encoding="utf-8") as f:
@@ -1090,10 +1190,11 @@ def check_folder(folder):
             if not os.path.exists(path):
                 faults.append(f"missing {path}")
                 continue
+            # zopflipng stores each picture in the smallest colour type that
+            # holds it exactly (RGB, a palette ...): only the size is fixed.
             with Image.open(path) as img:
-                if img.size != expected_size(n, p) or img.mode != "RGBA":
-                    faults.append(f"{path}: {img.size} {img.mode}, expected "
-                                  f"{expected_size(n, p)} RGBA")
+                if img.size != expected_size(n, p):
+                    faults.append(f"{path}: {img.size}, expected {expected_size(n, p)}")
     return faults
 
 
