@@ -3,10 +3,10 @@
 #include <string>
 
 #include "base/AnsiText.h"
+#include "base/ProductNames.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/Progress.h"
-#include "startup/uComm.h"
 
 namespace vx {
 

@@ -9,9 +9,6 @@ namespace vx {
 using namespace win;
 
 namespace {
-constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
-constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr char kPublisher[] = "Lorvane";
 
 // Command values are stored quoted: unquoted, "C:\My Games\..." would let
 // whoever can create "C:\My.exe" have it run instead.
@@ -28,7 +25,7 @@ void WriteRegistryEntries(const InstallHost& host) {
     try {
         TRegistry registry(HKEY_LOCAL_MACHINE);
         const std::string folder = host.InstallFolder();
-        const std::string uninstaller = folder + "\\UnInstall.exe";
+        const std::string uninstaller = folder + "\\" + kUninstallerName;
         const std::string mainProgram = folder + kMainProgram;
         const std::string version = GetFileVersionText(mainProgram);
 
@@ -41,7 +38,7 @@ void WriteRegistryEntries(const InstallHost& host) {
             registry.CloseKey();
         }
         if (host.Chosen(InstallChoice::AutoStart) && registry.OpenKey(kRunKey, true)) {
-            Write(registry, kRunKey, "ZORozizir", Quoted(mainProgram));
+            Write(registry, kRunKey, kRunValueName, Quoted(mainProgram));
             registry.CloseKey();
         }
         if (registry.OpenKey(kProductKey, true)) {

@@ -74,7 +74,7 @@ void CreateStartMenuShortcut(const InstallHost& host) {
 }
 
 void CreateUninstallShortcut(const InstallHost& host) {
-    const std::string uninstaller = host.InstallFolder() + "\\uninstall.exe";
+    const std::string uninstaller = host.InstallFolder() + "\\" + kUninstallerName;
     ShellLinkFile link = LinkTo(uninstaller);
     std::string group;
     GetProgramGroupFolder(group);
