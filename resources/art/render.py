@@ -113,6 +113,12 @@ CAPTIONS = {
     "finish_sub": "准 备 就 绪",
     "finish_caption": "安装完成",
     "finish_hint": f"{PRODUCT} 已成功安装到您的电脑，点击下方按钮开始游戏",
+    # the uninstaller's pages
+    "uninstall": "立即卸载",
+    "done": "完成",
+    "uninstall_sub": "卸 载 向 导",
+    "uninstall_progress_caption": "正在卸载，请稍候……",
+    "uninstall_progress_hint": "卸载过程中请勿关闭本窗口，完成后将自动进入下一步",
 }
 
 SIZES = {
@@ -188,6 +194,8 @@ MAIN_BUTTONS = {
     "btn_install": ("green", "install", ("normal", "over", "down", "disabled"), None),
     "btn_cancel": ("slate", "cancel", ("normal", "over", "down"), None),
     "btn_start": ("green", "start", ("normal", "over", "down", "disabled"), "play"),
+    "btn_uninstall": ("slate", "uninstall", ("normal", "over", "down"), None),
+    "btn_done": ("green", "done", ("normal", "over", "down"), None),
 }
 SMALL_BUTTONS = {
     "btn_custom": ("custom", ("normal", "over", "down", "disabled")),
@@ -691,19 +699,31 @@ def bg_options():
     return img
 
 
-def bg_progress():
-    img = header_art(CAPTIONS["progress_sub"])
+def bg_progress(sub="progress_sub", caption="progress_caption", hint="progress_hint"):
+    img = header_art(CAPTIONS[sub])
     body_panel(img)
     px, py, pw, ph = page_to_bg(LAYOUT["progress_bar"])
-    draw_text(img, (px, py - 16), CAPTIONS["progress_caption"], font("cjk_bold", 15),
+    draw_text(img, (px, py - 16), CAPTIONS[caption], font("cjk_bold", 15),
               PALETTE["heading_text"], anchor="ls")
     # the bar's track, two pixels larger than the bar on every side
     field(img, (px - 2, py - 2, px + pw + 2, py + ph + 2), PALETTE["field_border"],
           fill=(232, 237, 244), radius=4)
-    draw_text(img, (px, py + ph + 26), CAPTIONS["progress_hint"], font("cjk_regular", 12),
+    draw_text(img, (px, py + ph + 26), CAPTIONS[hint], font("cjk_regular", 12),
               PALETTE["hint_text"], anchor="ls")
     window_edge(img)
     return img
+
+
+def bg_uninstall():
+    """The uninstaller's confirmation and done pages: its texts are labels."""
+    img = header_art(CAPTIONS["uninstall_sub"])
+    body_panel(img)
+    window_edge(img)
+    return img
+
+
+def bg_uninstall_progress():
+    return bg_progress("uninstall_sub", "uninstall_progress_caption", "uninstall_progress_hint")
 
 
 def check_badge(size):
@@ -1011,7 +1031,8 @@ def pictures_at(percent):
     set_scale(percent)
     pictures = {}
     for name, fn in (("bg_welcome", bg_welcome), ("bg_options", bg_options),
-                     ("bg_progress", bg_progress), ("bg_finish", bg_finish)):
+                     ("bg_progress", bg_progress), ("bg_finish", bg_finish),
+                     ("bg_uninstall", bg_uninstall), ("bg_uninstall_progress", bg_uninstall_progress)):
         pictures[name] = fn()
     for name, (style, cap, states, icon) in MAIN_BUTTONS.items():
         for st in states:
