@@ -32,6 +32,9 @@ bool MoveFileAway(const std::wstring& from, const std::wstring& to);
 // whether it exists.
 std::string ReadSmallFile(const std::wstring& path, bool& found);
 
+// The size of a file in bytes; 0 when it does not exist.
+unsigned long long FileSizeOf(const std::wstring& path);
+
 // The temporary folder, ending in "\".
 std::wstring TemporaryFolder();
 

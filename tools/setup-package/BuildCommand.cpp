@@ -1,11 +1,14 @@
 #include "tools/setup-package/Commands.h"
 
+#include "base/AnsiText.h"
 #include "base/PackageError.h"
+#include "base/ProductNames.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PackageWriter.h"
 #include "tools/setup-package/FolderScan.h"
 #include "tools/setup-package/ProgressLine.h"
+#include "tools/setup-package/SignCommand.h"
 #include "tools/setup-package/TempOutput.h"
 #include "tools/setup-package/ToolErrors.h"
 
@@ -64,6 +67,16 @@ void CheckStub(const BuildRequest& request, std::ostream& warnings) {
                     " setup program and sign the result\n";
 }
 
+// The setup writes the uninstall entry and the Start-menu link for the
+// uninstaller whatever the payload holds: without one they point at nothing.
+void CheckUninstaller(const std::vector<PackageInput>& files, const fs::path& from, std::ostream& warnings) {
+    for (const auto& file : files)
+        if (AsciiUpper(file.name) == AsciiUpper(kUninstallerName)) return;
+    warnings << "setup-package: warning: " << Display(from) << " has no " << kUninstallerName
+             << ": the uninstall entry and the Start-menu link of the installed product would point at nothing;"
+                " copy this project's uninstaller (dist/product/" << kUninstallerName << ") into that folder\n";
+}
+
 void CopyFile(const fs::path& from, std::ostream& to) {
     std::ifstream in(from, std::ios::binary);
     if (!in) throw CommandFailed(Display(from) + ": cannot read");
@@ -80,6 +93,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     CheckOutFolder(request.out);
     CheckStub(request, warnings);
     const auto files = ScanFolder(request.from);
+    CheckUninstaller(files, request.from, warnings);
     try {
         ValidatePackage(files, options);
     } catch (const PackageRefused& refused) {
@@ -98,8 +112,10 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     } catch (const PackageRefused& refused) {
         throw CommandFailed(DisplayCp936(refused.what()));
     }
-    output.Commit();
+    output.Close();
     line.Finish();
+    if (!request.signCommand.empty()) RunSignCommand(request.signCommand, output.TempPath());
+    output.Commit();
 
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.size;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 const char kHelpText[] =
     "Usage:\n"
     "  setup-package build --stub Install.exe --from DIR --out Setup.exe [--mode D] [--tag t01:VALUE ...]\n"
-    "                      [--jobs N] [--level 0-9] [--quiet]\n"
+    "                      [--jobs N] [--level 0-9] [--quiet] [--sign-command \"CMD %1\"]\n"
     "  setup-package list Setup.exe\n"
     "  setup-package verify Setup.exe [--quiet]\n"
     "  setup-package extract Setup.exe DIR [--force] [--quiet]\n"
@@ -29,7 +29,10 @@ const char kHelpText[] =
     "         given. The output appears only when complete. The payload is compressed\n"
     "         in 1 MiB pieces on N threads (--jobs, default: the number of cores) at zlib\n"
     "         level --level (default 6) into one zlib stream; the output is the same\n"
-    "         bytes whatever N is.\n"
+    "         bytes whatever N is. --sign-command runs CMD through the system's shell\n"
+    "         (/bin/sh -c, cmd /c) on the finished file before it takes its name, %1\n"
+    "         replaced by its quoted path; a failing command leaves no setup file. A\n"
+    "         folder without UnInstall.exe gets a warning.\n"
     "list     prints the marker, the tags and each file: size, time stamp, name.\n"
     "verify   inflates the whole payload and checks it against the manifest.\n"
     "extract  writes the files below DIR with their time stamps; DIR must be empty or\n"
@@ -100,6 +103,7 @@ void Build(Arguments& args, Reporting& report) {
         else if (option == Widen("--jobs")) request.compression.jobs = Number(args.Next("value of --jobs"), "--jobs", 1, 1024);
         else if (option == Widen("--level")) request.compression.level = Number(args.Next("value of --level"), "--level", 0, 9);
         else if (option == Widen("--quiet")) report.progress = nullptr;
+        else if (option == Widen("--sign-command")) request.signCommand = args.Next("value of --sign-command");
         else throw UsageError("build: unknown argument " + Display(fs::path(option)));
     }
     if (request.stub.empty() || request.from.empty() || request.out.empty())

@@ -38,9 +38,14 @@ TempOutput::~TempOutput() {
     fs::remove(temp_, ignored);
 }
 
-void TempOutput::Commit() {
+void TempOutput::Close() {
+    if (!stream_.is_open()) return;
     stream_.close();
     if (!stream_) throw CommandFailed(Display(temp_) + ": cannot write the output file");
+}
+
+void TempOutput::Commit() {
+    Close();
     std::error_code error;
     fs::rename(temp_, target_, error);
     if (error) throw CommandFailed(Display(target_) + ": cannot put the output in place (" + error.message() + ")");
