@@ -120,9 +120,11 @@ void LeaveCleanupJob(const std::wstring& copyFolder) {
     GetSystemDirectoryW(system, MAX_PATH);
     const std::wstring folder = copyFolder.substr(0, copyFolder.size() - 1);
     const std::wstring ping = std::wstring(system) + L"\\ping.exe";
-    const std::wstring line = Quoted(std::wstring(system) + L"\\cmd.exe") + L" /d /q /c \"for /l %i in (1,1,600) do @(rd /s /q " +
-                              Quoted(folder) + L" 2>nul & if not exist " + Quoted(folder) + L" (exit) else " +
-                              Quoted(ping) + L" -n 2 127.0.0.1 >nul)\"";
+    // No parentheses: Wine's command processor fails "rd" inside a block.
+    // Once the folder is gone, the remaining rounds do nothing.
+    const std::wstring line = Quoted(std::wstring(system) + L"\\cmd.exe") + L" /d /q /c for /l %i in (1,1,600) do @if exist " +
+                              Quoted(folder) + L" rd /s /q " + Quoted(folder) + L" & if exist " + Quoted(folder) + L" " +
+                              Quoted(ping) + L" -n 2 127.0.0.1 >nul";
     if (!StartHiddenConsoleProgram(line, system)) UninstallLog.Note("temporary folder NOT scheduled for removal");
 }
 
