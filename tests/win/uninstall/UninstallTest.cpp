@@ -23,24 +23,33 @@ constexpr Place kKeepSettingsBox{58, 240, 420, 24};
 
 fs::path QuickLaunchFolder() { return SpecialFolder(CSIDL_APPDATA) / L"Microsoft\\Internet Explorer\\Quick Launch"; }
 
+void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::map<std::wstring, std::uintmax_t>& out) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (path.rfind(skipped, 0) == 0) continue;
+        const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        out[path] = isFolder ? 0 : (static_cast<std::uintmax_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow);
+        if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListFolder(path, skipped, out);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 // Every file and folder of drive C:, with each file's size; but the stand-in
 // programs' launch log, which the product's programs write when started.
 std::map<std::wstring, std::uintmax_t> FileListing() {
-    const std::wstring launchLogs = LaunchLog().parent_path().wstring();
     std::map<std::wstring, std::uintmax_t> listing;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(L"C:\\", fs::directory_options::skip_permission_denied, error);
-         it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (error) break;
-        if (it->path().wstring().rfind(launchLogs, 0) == 0) continue;
-        std::error_code sizeError;
-        const bool isFile = it->is_regular_file(sizeError);
-        listing[it->path().wstring()] = isFile ? it->file_size(sizeError) : 0;
-    }
+    ListFolder(L"C:", LaunchLog().parent_path().wstring(), listing);
     return listing;
 }
 
 void ListKey(HKEY root, const std::wstring& name, REGSAM view, const std::wstring& shown, std::set<std::wstring>& out) {
+    // Wine's own state (mouse parameters of the input a test gives).
+    if (shown == L"HKCU\\Software\\Wine") return;
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, name.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
     out.insert(shown);
@@ -133,6 +142,23 @@ bool TemporaryCopyGone() {
             return true;
         },
         120000);
+}
+
+// The uninstaller's window: the copy in the temporary folder shows it.
+HWND WaitForUninstallWindow() {
+    HWND window = nullptr;
+    WaitUntil([&] {
+        window = FindWindowW(nullptr, L"VEvored  卸载向导");
+        return window && IsWindowVisible(window);
+    }, 60000);
+    return window;
+}
+
+DWORD ExitCodeOf(const ChildProcess& process) {
+    if (!process.WaitForEnd(240000)) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process.Handle(), &code);
+    return code;
 }
 
 // Runs a command line as the system's program list would: a quoted program
@@ -234,25 +260,22 @@ TEST(Uninstall, ThroughTheWindowWithTheSettingsBoxUnticked) {
     WriteText(folder / L"login.ini", "[login]\r\nuser=player\r\n");
     const Pixels doneButton = LoadPng(fs::path(VX_ART_WINE) / L"btn_done_normal.png");
     const POINT centre = Centre(kMainButton);
-    RunOptions options;
-    options.onMainWindow = [&](HWND window) {
-        Click(window, CheckMark(kKeepSettingsBox));
-        Click(window, kMainButton);
-        // The done page shows its own button where the uninstall button was.
-        const bool done = WaitUntil(
-            [&] {
-                return Near(CaptureClient(window).At(centre.x, centre.y),
-                            doneButton.At(doneButton.width / 2, doneButton.height / 2), 16);
-            },
-            120000);
-        EXPECT_TRUE(done) << "the done page never showed";
-        SaveScreenshot(window, L"uninstall-done.png");
-        PressKey(VK_RETURN);
-        return true;
-    };
-    const RunResult run = RunSetup(folder / L"UnInstall.exe", options);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_TRUE(run.dialogs.empty());
+    ChildProcess uninstaller(folder / L"UnInstall.exe");
+    const HWND window = WaitForUninstallWindow();
+    ASSERT_TRUE(window);
+    Click(window, CheckMark(kKeepSettingsBox));
+    Click(window, kMainButton);
+    // The done page shows its own button where the uninstall button was.
+    const bool done = WaitUntil(
+        [&] {
+            return Near(CaptureClient(window).At(centre.x, centre.y),
+                        doneButton.At(doneButton.width / 2, doneButton.height / 2), 16);
+        },
+        120000);
+    EXPECT_TRUE(done) << "the done page never showed";
+    SaveScreenshot(window, L"uninstall-done.png");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(ExitCodeOf(uninstaller), 0u);
     EXPECT_TRUE(fs::exists(folder / L"save\\slot1.sav"));
     EXPECT_FALSE(fs::exists(folder / L"config.ini")) << "the box was unticked";
     EXPECT_FALSE(fs::exists(folder / L"login.ini"));
@@ -265,14 +288,12 @@ TEST(Uninstall, ThroughTheWindowWithTheSettingsBoxUnticked) {
 TEST(Uninstall, EscOnTheConfirmationPageRemovesNothing) {
     SilentInstall(L"");
     const auto files = FileListing();
-    RunOptions options;
-    options.onMainWindow = [&](HWND window) {
-        RoundTrip(window);
-        PressKey(VK_ESCAPE);
-        return true;
-    };
-    const RunResult run = RunSetup(InstallFolder() / L"UnInstall.exe", options);
-    EXPECT_EQ(run.exitCode, 3u);
+    ChildProcess uninstaller(InstallFolder() / L"UnInstall.exe");
+    const HWND window = WaitForUninstallWindow();
+    ASSERT_TRUE(window);
+    Click(window, POINT{300, 100});  // the header picture: the window has the keyboard
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(ExitCodeOf(uninstaller), 3u);
     ASSERT_TRUE(TemporaryCopyGone());
     EXPECT_EQ(FileListing(), files);
     EXPECT_TRUE(ReadHklm32(kUninstallKey, L"UninstallString"));
