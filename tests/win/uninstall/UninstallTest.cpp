@@ -23,6 +23,13 @@ constexpr Place kKeepSettingsBox{58, 240, 420, 24};
 
 fs::path QuickLaunchFolder() { return SpecialFolder(CSIDL_APPDATA) / L"Microsoft\\Internet Explorer\\Quick Launch"; }
 
+// Wine's menu integration writes a freedesktop ".desktop" file for each
+// link (also into the Desktop folder), on its own time, whatever
+// WINEDLLOVERRIDES says: not a trace of the programs under test.
+bool IsWineMenuFile(const std::wstring& name) {
+    return name.size() > 8 && _wcsicmp(name.c_str() + name.size() - 8, L".desktop") == 0;
+}
+
 void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::map<std::wstring, std::uintmax_t>& out) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
@@ -31,7 +38,7 @@ void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::ma
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring path = folder + L"\\" + name;
-        if (path.rfind(skipped, 0) == 0) continue;
+        if (_wcsicmp(path.c_str(), skipped.c_str()) == 0 || IsWineMenuFile(name)) continue;
         const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         out[path] = isFolder ? 0 : (static_cast<std::uintmax_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow);
         if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListFolder(path, skipped, out);
@@ -40,10 +47,11 @@ void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::ma
 }
 
 // Every file and folder of drive C:, with each file's size; but the stand-in
-// programs' launch log, which the product's programs write when started.
+// programs' launch log, which the product's programs write when started (the
+// install starts one).
 std::map<std::wstring, std::uintmax_t> FileListing() {
     std::map<std::wstring, std::uintmax_t> listing;
-    ListFolder(L"C:", LaunchLog().parent_path().wstring(), listing);
+    ListFolder(L"C:", LaunchLog().wstring(), listing);
     return listing;
 }
 
@@ -101,7 +109,11 @@ Snapshot MachineBeforeTheInstall() {
         RegCloseKey(created);
     }
     fs::create_directories(QuickLaunchFolder());
-    return {FileListing(), RegistryListing()};
+    Snapshot snapshot{FileListing(), RegistryListing()};
+    // A listing that missed the system's own files would compare nothing.
+    EXPECT_TRUE(snapshot.files.count(L"C:\\windows\\system32\\kernel32.dll"));
+    EXPECT_TRUE(snapshot.registry.count(L"HKLM32\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+    return snapshot;
 }
 
 std::string Shown(const std::wstring& text) { return Cp936(text); }
@@ -287,7 +299,8 @@ TEST(Uninstall, ThroughTheWindowWithTheSettingsBoxUnticked) {
 // Esc on the confirmation page ends without touching anything: exit 3.
 TEST(Uninstall, EscOnTheConfirmationPageRemovesNothing) {
     SilentInstall(L"");
-    const auto files = FileListing();
+    const Snapshot before{FileListing(), RegistryListing()};
+    ASSERT_TRUE(before.files.count((InstallFolder() / L"VazErevor.exe").wstring()));
     ChildProcess uninstaller(InstallFolder() / L"UnInstall.exe");
     const HWND window = WaitForUninstallWindow();
     ASSERT_TRUE(window);
@@ -295,7 +308,7 @@ TEST(Uninstall, EscOnTheConfirmationPageRemovesNothing) {
     PressKey(VK_ESCAPE);
     EXPECT_EQ(ExitCodeOf(uninstaller), 3u);
     ASSERT_TRUE(TemporaryCopyGone());
-    EXPECT_EQ(FileListing(), files);
+    ExpectOnlyAdded(before, {});
     EXPECT_TRUE(ReadHklm32(kUninstallKey, L"UninstallString"));
 }
 
@@ -348,14 +361,13 @@ TEST(Uninstall, ARefusedInstallLogRemovesNothing) {
     for (const std::string bad : {"..\\outside.txt", "C:\\Program Files\\outside.txt", "\\Program Files\\outside.txt"}) {
         SCOPED_TRACE(bad);
         WriteBytes(folder / L"Install.log", good + bad + "\r\n");
-        const auto files = FileListing();
-        const auto registry = RegistryListing();
+        const Snapshot before{FileListing(), RegistryListing()};
+        ASSERT_TRUE(before.files.count(folder.wstring() + L"\\VazErevor.exe"));
         const RunResult run = RunSetup(folder / L"UnInstall.exe", Arguments(L"/S"));
         EXPECT_EQ(run.exitCode, 5u);
         EXPECT_TRUE(run.dialogs.empty()) << "silent";
         ASSERT_TRUE(TemporaryCopyGone());
-        EXPECT_EQ(FileListing(), files);
-        EXPECT_EQ(RegistryListing(), registry);
+        ExpectOnlyAdded(before, {});
     }
     EXPECT_EQ(ReadBytes(outside), "not the product's");
 }
