@@ -6,11 +6,11 @@
 
 #include "base/AnsiText.h"
 #include "base/PackageError.h"
+#include "base/ProductNames.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/Progress.h"
 #include "engine/package/WindowsNames.h"
-#include "startup/uComm.h"
 
 namespace vx {
 

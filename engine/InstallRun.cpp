@@ -1,14 +1,8 @@
 #include "engine/InstallRun.h"
 
-#include "startup/uComm.h"
+#include "base/ProductNames.h"
 
 namespace vx {
-
-namespace {
-constexpr char kMainProgramName[] = "VazErevor.exe";
-constexpr char kUpdaterName[] = "zqbupd.exe";
-constexpr char kTipProgram[] = "\\zqtip.exe";
-}  // namespace
 
 void RunInstallSteps(InstallSteps& steps, InstallHost& host, bool unattended) {
     steps.KillProcessByName(kMainProgramName);
@@ -25,7 +19,7 @@ void RunInstallSteps(InstallSteps& steps, InstallHost& host, bool unattended) {
     if (unattended)
         steps.StartInstalledProgram(host.InstallFolder() + kMainProgram, "start");
     else
-        steps.StartInstalledProgram(host.InstallFolder() + kTipProgram, kProductName);
+        steps.StartInstalledProgram(host.InstallFolder() + "\\" + kTipProgramName, kProductName);
     steps.WriteUserConfig();
     steps.MarkInstallComplete();
     if (unattended) steps.CloseMainWindow();

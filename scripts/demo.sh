@@ -77,5 +77,15 @@ awk '/^\[/ { show = /Wow6432Node\\\\(ZORozizir|Microsoft\\\\Windows\\\\CurrentVe
      show && /^(\[|")/ { print "  " $0 }' "$prefix/system.reg"
 echo "== Programs started by the setup program:"
 sed 's/^/  /' "$prefix/drive_c/ProgramData/VEvoredStandIns/launches.log" 2>/dev/null || echo "  (none)"
+
+if [ "$rc" = 0 ] && [ -f "$program_files/UnInstall.exe" ]; then
+  echo "== Uninstall, as the uninstall entry's QuietUninstallString does it (/S):"
+  set +e
+  WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    /usr/lib/wine/wine64 'C:\Program Files\ZORozizir\UnInstall.exe' /S
+  echo "  uninstaller exit code: $?"
+  set -e
+  echo "  left in C:\\Program Files\\ZORozizir: $( (cd "$program_files" 2>/dev/null && find . -type f | sort | tr '\n' ' ') || echo nothing, the folder is gone)"
+fi
 ls "$demo"/page-*.png 2>/dev/null | sed 's/^/Screenshot: /' || true
 echo "The Wine prefix of this demo stays in $prefix"

@@ -3,6 +3,7 @@
 // version texts of the product's main program.
 #include <string>
 
+#include "base/ProductNames.h"
 #include "startup/GameInfo.h"
 
 extern TGameZQInfo GameInfo;
@@ -10,12 +11,8 @@ extern TGameZQInfo GameInfo;
 extern bool OverwriteInstall;
 extern std::string PreviousInstallDir;  // its folder, ending in "\"
 
-// Texts shared by the start-up, the install run and the wizard.
-inline constexpr char kProductName[] = "VEvored";
+// The wizard's title (the product's names and keys: base/ProductNames.h).
 inline constexpr char kAppTitle[] = "VEvored  安装向导";
-inline constexpr char kSystemCaption[] = "系统提示";
-inline constexpr char kProductKey[] = "\\SOFTWARE\\ZORozizir";
-inline constexpr char kMainProgram[] = "\\VazErevor.exe";
 
 // Unattended: the package asks for it, or an older copy is being replaced.
 bool IsUnattendedInstall();

@@ -1,4 +1,7 @@
 // The uninstall entry, the optional auto-start value and the product key.
+#include "engine/package/Manifest.h"
+#include "platform/TextCp936.h"
+#include "platform/win/FileRemoval.h"
 #include "platform/win/Registry.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
@@ -9,9 +12,6 @@ namespace vx {
 using namespace win;
 
 namespace {
-constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
-constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr char kPublisher[] = "Lorvane";
 
 // Command values are stored quoted: unquoted, "C:\My Games\..." would let
 // whoever can create "C:\My.exe" have it run instead.
@@ -29,13 +29,30 @@ bool Opened(TRegistry& registry, const char* key) {
     SetupLog.Note("registry FAILED", std::string("cannot open HKLM") + key);
     return false;
 }
+
+void Write(TRegistry& registry, const char* key, const std::string& name, unsigned long value) {
+    registry.WriteInteger(name, value);
+    SetupLog.RegistryValue(std::string("HKLM") + key, name, std::to_string(value));
+}
+
+// KiB of the files Install.log lists, as they are on disk now: what the
+// system's list of programs shows as the size.
+unsigned long InstalledKiB(const std::string& folder) {
+    const std::wstring wideFolder = Cp936ToWide(folder) + L"\\";
+    bool found = false;
+    const std::string log = ReadSmallFile(wideFolder + Cp936ToWide(kInstallLogName), found);
+    unsigned long long bytes = 0;
+    for (const std::string& name : SplitManifestLines(log))
+        if (IsSafeEntryName(name)) bytes += FileSizeOf(wideFolder + Cp936ToWide(name));
+    return static_cast<unsigned long>((bytes + 1023) / 1024);
+}
 }  // namespace
 
 void WriteRegistryEntries(const InstallHost& host) {
     try {
         TRegistry registry(HKEY_LOCAL_MACHINE);
         const std::string folder = host.InstallFolder();
-        const std::string uninstaller = folder + "\\UnInstall.exe";
+        const std::string uninstaller = folder + "\\" + kUninstallerName;
         const std::string mainProgram = folder + kMainProgram;
         const std::string version = GetFileVersionText(mainProgram);
 
@@ -45,10 +62,16 @@ void WriteRegistryEntries(const InstallHost& host) {
             Write(registry, kUninstallKey, "DisplayIcon", mainProgram);
             Write(registry, kUninstallKey, "Publisher", kPublisher);
             Write(registry, kUninstallKey, "DisplayVersion", version);
+            // What package managers and the system's list read besides.
+            Write(registry, kUninstallKey, "QuietUninstallString", Quoted(uninstaller) + " /S");
+            Write(registry, kUninstallKey, "InstallLocation", folder);
+            Write(registry, kUninstallKey, "EstimatedSize", InstalledKiB(folder));
+            Write(registry, kUninstallKey, "NoModify", 1ul);
+            Write(registry, kUninstallKey, "NoRepair", 1ul);
             registry.CloseKey();
         }
         if (host.Chosen(InstallChoice::AutoStart) && Opened(registry, kRunKey)) {
-            Write(registry, kRunKey, "ZORozizir", Quoted(mainProgram));
+            Write(registry, kRunKey, kRunValueName, Quoted(mainProgram));
             registry.CloseKey();
         }
         if (Opened(registry, kProductKey)) {

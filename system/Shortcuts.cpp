@@ -97,7 +97,7 @@ void CreateStartMenuShortcut(const InstallHost& host) {
 }
 
 void CreateUninstallShortcut(const InstallHost& host) {
-    const std::string uninstaller = host.InstallFolder() + "\\uninstall.exe";
+    const std::string uninstaller = host.InstallFolder() + "\\" + kUninstallerName;
     ShellLinkFile link = LinkTo(uninstaller);
     if (!CanLink(link, uninstaller)) return;
     if (const auto group = ProgramGroup()) SaveLink(link, *group + Wide(kUninstallLinkName), uninstaller);

@@ -8,7 +8,7 @@ namespace vx {
 
 void WriteUserConfig(const InstallHost& host) {
     if (GameInfo.AreaID.empty()) GameInfo.AreaID = "1";
-    const std::string file = host.InstallFolder() + "\\config.ini";
+    const std::string file = host.InstallFolder() + "\\" + kConfigFileName;
     win::WriteIniString(file, "zqwebuserInfo", "areaID", GameInfo.AreaID);
     SetupLog.Note("settings written", file + " [zqwebuserInfo] areaID=" + GameInfo.AreaID);
 }

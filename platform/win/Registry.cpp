@@ -48,4 +48,11 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
         throw RegistryError("Failed to set data for '" + name + "'");
 }
 
+void TRegistry::WriteInteger(const std::string& name, unsigned long value) {
+    const DWORD data = value;
+    if (!current_ || RegSetValueExW(current_, Cp936ToWide(name).c_str(), 0, REG_DWORD,
+                                    reinterpret_cast<const BYTE*>(&data), sizeof data) != ERROR_SUCCESS)
+        throw RegistryError("Failed to set data for '" + name + "'");
+}
+
 }  // namespace vx::win

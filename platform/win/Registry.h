@@ -34,6 +34,8 @@ public:
     std::string ReadString(const std::string& name);
     // Sets a REG_SZ value (with its terminating zero); throws on failure.
     void WriteString(const std::string& name, const std::string& value);
+    // Sets a REG_DWORD value; throws on failure.
+    void WriteInteger(const std::string& name, unsigned long value);
 
 private:
     REGSAM ViewFlags() const;

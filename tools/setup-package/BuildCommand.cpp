@@ -7,12 +7,14 @@
 
 #include "base/AnsiText.h"
 #include "base/PackageError.h"
+#include "base/ProductNames.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PackageWriter.h"
 #include "tools/setup-package/FolderScan.h"
 #include "tools/setup-package/Interrupt.h"
 #include "tools/setup-package/ProgressLine.h"
+#include "tools/setup-package/SignCommand.h"
 #include "tools/setup-package/StubCheck.h"
 #include "tools/setup-package/TempOutput.h"
 #include "tools/setup-package/ToolErrors.h"
@@ -130,6 +132,17 @@ void WarnWithoutMainProgram(const std::vector<PackageInput>& files, const fs::pa
     warnings << "\n";
 }
 
+// The setup writes the uninstall entry and the Start-menu link for the
+// uninstaller whatever the payload holds: without one they point at nothing.
+void CheckUninstaller(const std::vector<PackageInput>& files, const fs::path& from, std::ostream& warnings) {
+    for (const auto& file : files)
+        if (AsciiUpper(file.name) == AsciiUpper(kUninstallerName)) return;
+    warnings << "setup-package: warning: " << Display(from) << " has no " << kUninstallerName
+             << ": the uninstall entry and the Start-menu link of the installed product would point at nothing;"
+                " copy this project's uninstaller (dist/product/" << kUninstallerName << ") into that folder\n";
+}
+}
+
 }  // namespace
 
 void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings, std::ostream* progress) {
@@ -140,6 +153,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     const std::string stub = CheckStub(request, warnings);
     ScanResult scan = ScanFolder(request.from, ScanOptions{request.excludes, request.out});
     const auto& files = scan.files;
+    CheckUninstaller(files, request.from, warnings);
     try {
         ValidatePackage(files, options);
     } catch (const PackageRefused& refused) {
@@ -164,8 +178,10 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     } catch (const PackageRefused& refused) {
         throw CommandFailed(DisplayCp936(refused.what()));
     }
-    output.Commit();
+    output.Close();
     line.Finish();
+    if (!request.signCommand.empty()) RunSignCommand(request.signCommand, output.TempPath());
+    output.Commit();
 
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.size;

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 const char kHelpText[] =
     "Usage:\n"
     "  setup-package build --stub Install.exe --from DIR --out Setup.exe [--mode D] [--tag t01:VALUE ...]\n"
-    "                      [--exclude PATTERN ...] [--jobs N] [--level 0-9] [--quiet]\n"
+    "                      [--exclude PATTERN ...] [--jobs N] [--level 0-9] [--quiet] [--sign-command \"CMD %1\"]\n"
     "  setup-package list Setup.exe\n"
     "  setup-package verify Setup.exe [--quiet]\n"
     "  setup-package extract Setup.exe DIR [--force] [--quiet]\n"
@@ -34,6 +34,10 @@ const char kHelpText[] =
     "         the files and folders whose name matches, or whose path below DIR matches a\n"
     "         pattern with \"/\" in it. Symbolic links are skipped with a warning. --stub must\n"
     "         be the bare x86-64 setup program; tags are t01:, t02: or t03:, each once.\n"
+    "         --sign-command runs CMD through the system's shell (/bin/sh -c, cmd /c) on\n"
+    "         the finished file before it takes its name, %1 replaced by its quoted path;\n"
+    "         a failing command leaves no setup file. A folder without UnInstall.exe gets\n"
+    "         a warning.\n"
     "list     prints the marker, the tags and each file: size, time stamp, name.\n"
     "verify   inflates the whole payload and checks it against the manifest.\n"
     "extract  writes the files below DIR with their time stamps; DIR must be empty or\n"
@@ -124,6 +128,7 @@ void Build(Arguments& args, Reporting& report) {
         else if (option == Widen("--jobs")) request.compression.jobs = Number(args.Next("value of --jobs"), "--jobs", 1, 1024);
         else if (option == Widen("--level")) request.compression.level = Number(args.Next("value of --level"), "--level", 0, 9);
         else if (option == Widen("--quiet")) report.progress = nullptr;
+        else if (option == Widen("--sign-command")) request.signCommand = args.Next("value of --sign-command");
         else throw UsageError("build: unknown argument " + Display(fs::path(option)));
     }
     if (request.stub.empty() || request.from.empty() || request.out.empty())

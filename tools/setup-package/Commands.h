@@ -20,12 +20,17 @@ struct BuildRequest {
     std::vector<HostString> tags;  // "t01:VALUE", in the host's text
     std::vector<HostString> excludes;  // --exclude patterns (FolderScan.h)
     CompressionSettings compression;
+    // Run on the finished file before it takes its final name; "%1" is its
+    // quoted path. Empty: none.
+    HostString signCommand;
 };
 
-// Appends a package made from the folder to a copy of the bare setup program.
-// The output appears complete or not at all. Everything refused is found
-// before any compression. Warnings (a signed stub, skipped links, no main
-// program at the top ...) go to `warnings`; the progress line to `progress` (none when null).
+// Appends a package made from the folder to a copy of the bare setup program,
+// then runs the signing command on it when one is given. The output appears
+// complete (and signed) or not at all. Everything refused is found before any
+// compression. Warnings (a signed stub, skipped links, no main program or no
+// uninstaller at the top ...) go to `warnings`; the progress line to
+// `progress` (none when null).
 void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings,
                 std::ostream* progress = nullptr);
 

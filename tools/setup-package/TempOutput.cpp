@@ -42,9 +42,14 @@ TempOutput::~TempOutput() {
     fs::remove(temp_, ignored);
 }
 
-void TempOutput::Commit() {
+void TempOutput::Close() {
+    if (!stream_.is_open()) return;
     stream_.close();
     if (!stream_) throw CommandFailed(Display(temp_) + ": cannot write the output file");
+}
+
+void TempOutput::Commit() {
+    Close();
     std::error_code error;
 #ifndef _WIN32
     const auto perms = fs::status(temp_, error).permissions();

@@ -20,6 +20,9 @@ public:
 
     std::ofstream& Stream() { return stream_; }
     const std::filesystem::path& TempPath() const { return temp_; }
+    // Closes the stream (the file stays under its temporary name); throws
+    // CommandFailed.
+    void Close();
     // Closes the stream and renames the file into place, executable for
     // whoever may read it (the output is a program); throws CommandFailed.
     void Commit();

@@ -6,6 +6,7 @@
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
 #include "startup/PackageTags.h"
+#include "tools/setup-package/SignCommand.h"
 
 namespace vx::test {
 namespace {
@@ -104,6 +105,7 @@ TEST_F(BuilderFixture, TagBlockIsTheTagsJoinedInOrder) {
 // goes ahead, with a warning to sign after building; a bare stub gives none.
 TEST_F(BuilderFixture, WarnsWhenTheStubIsSigned) {
     WriteSource("VazErevor.exe", "a");
+    WriteSource("UnInstall.exe", "MZ uninstaller");
     const auto bare = Build();
     ASSERT_EQ(bare.code, 0) << bare.err;
     EXPECT_EQ(bare.err, "");
@@ -116,7 +118,44 @@ TEST_F(BuilderFixture, WarnsWhenTheStubIsSigned) {
     EXPECT_NE(signedStub.err.find("warning"), std::string::npos) << signedStub.err;
     EXPECT_NE(signedStub.err.find("sign"), std::string::npos) << signedStub.err;
     StdioByteSource source(Out());
-    EXPECT_EQ(PackageReader(source).ReadManifest().entries.size(), 1u) << "the package is found after the stub's table";
+    EXPECT_EQ(PackageReader(source).ReadManifest().entries.size(), 2u) << "the package is found after the stub's table";
+}
+
+TEST_F(BuilderFixture, WarnsWhenThePayloadHasNoUninstaller) {
+    WriteSource("VazErevor.exe", "MZ main");
+    const auto built = Build();
+    ASSERT_EQ(built.code, 0) << built.err;
+    EXPECT_NE(built.err.find("warning"), std::string::npos) << built.err;
+    EXPECT_NE(built.err.find("UnInstall.exe"), std::string::npos) << built.err;
+    EXPECT_NE(built.err.find("dist/product/UnInstall.exe"), std::string::npos) << "says how to add ours: " << built.err;
+    // Any letter case counts, as on Windows.
+    WriteSource("uninstall.EXE", "MZ uninstaller");
+    const auto withIt = Build();
+    ASSERT_EQ(withIt.code, 0) << withIt.err;
+    EXPECT_EQ(withIt.err, "");
+}
+
+// The signing command runs on the finished file under its temporary name,
+// through the shell, with %1 quoted; a failure leaves no setup file.
+TEST_F(BuilderFixture, SignCommandRunsOnTheFinishedFileBeforeItTakesItsName) {
+    WriteSource("UnInstall.exe", "MZ uninstaller");
+    const fs::path seen = root_ / "it's seen.txt";
+    const fs::path copy = root_ / "what was signed";
+    const std::string record = "test ! -e '" + Out() + "' && printf '%s' %1 > \"" + seen.string() + "\" && cp %1 \"" +
+                               copy.string() + "\"";
+    const auto built = Build({"--sign-command", record});
+    ASSERT_EQ(built.code, 0) << built.err;
+    const std::string signedPath = ReadBytes(seen);
+    EXPECT_NE(signedPath, Out()) << "signed before the final name";
+    EXPECT_EQ(fs::path(signedPath).parent_path(), fs::path(Out()).parent_path());
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(Out())) << "the finished file was signed";
+    EXPECT_EQ(vx::tool::SignCommandLine("sign %1 --out %1.x", "/a b/it's"), "sign '/a b/it'\\''s' --out '/a b/it'\\''s'.x");
+
+    fs::remove(Out());
+    const auto failed = Build({"--sign-command", "printf x >> %1; exit 3"});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.err.find("exit code 3"), std::string::npos) << failed.err;
+    EXPECT_TRUE(OutFolderEmpty()) << "neither the setup file nor its temporary file stays";
 }
 
 }  // namespace

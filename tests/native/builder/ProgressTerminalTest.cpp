@@ -83,6 +83,7 @@ TEST_F(ProgressOnTerminal, BuildVerifyAndExtractDrawTheirLine) {
 }
 
 TEST_F(ProgressOnTerminal, NothingInAPipeOrWhenQuiet) {
+    WriteSource("UnInstall.exe", "MZ uninstaller");  // no warning either
     auto quietBuild = BuildArgs();
     quietBuild.push_back("--quiet");
     for (const auto& [label, args, terminal] : std::vector<std::tuple<const char*, std::vector<std::string>, bool>>{

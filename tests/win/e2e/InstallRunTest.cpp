@@ -33,7 +33,7 @@ TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
     ASSERT_TRUE(start && uninstall && desktop);
     EXPECT_EQ(start->target, L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
     EXPECT_EQ(start->workingDirectory, L"C:\\Program Files\\ZORozizir\\");
-    EXPECT_EQ(uninstall->target, L"C:\\Program Files\\ZORozizir\\uninstall.exe");
+    EXPECT_EQ(uninstall->target, L"C:\\Program Files\\ZORozizir\\UnInstall.exe");
     EXPECT_EQ(desktop->target, L"C:\\Program Files\\ZORozizir\\VazErevor.exe");
     EXPECT_FALSE(fs::exists(SpecialFolder(CSIDL_APPDATA) / L"Microsoft\\Internet Explorer\\Quick Launch\\VEvored.lnk"));
 

@@ -29,7 +29,9 @@ TEST_P(SignedSetup, InstallsByteIdenticalFiles) {
     EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SignedSetup, testing::Values(L"Setup-signed.exe", L"Setup-signed-stub.exe"),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "SignedAfterBuilding" : "BuiltFromSignedStub");
-                         });
+const char* const kCaseNames[] = {"SignedAfterBuilding", "BuiltFromSignedStub",
+                                  "SignedByTheBuilderWithASignedUninstaller"};
+
+INSTANTIATE_TEST_SUITE_P(Files, SignedSetup,
+                         testing::Values(L"Setup-signed.exe", L"Setup-signed-stub.exe", L"Setup-release.exe"),
+                         [](const auto& info) { return std::string(kCaseNames[info.index]); });

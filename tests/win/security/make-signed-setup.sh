@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes a signed setup program the way a vendor does (build the package, then
-# sign the result) with a throwaway self-signed certificate, and checks with
+# Makes a signed setup program the way a vendor does (sign the uninstaller
+# into the payload, build the package, then sign the result, by hand and with
+# build --sign-command) with a throwaway self-signed certificate, and checks with
 # the package builder that the signed file still verifies, lists the same and
 # extracts identical files. Then one built from a signed bare setup program.
 # Usage: make-signed-setup.sh <dist folder> <work folder>
@@ -12,6 +13,21 @@ head -c 100000 /dev/urandom >"$work/product/assets.pak"
 
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" \
   -subj "/CN=VEvored test signer" -days 2 2>/dev/null
+# The release steps: the uninstaller signed into the payload ...
+rm "$work/product/UnInstall.exe"
+osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n "VEvored uninstaller" \
+  -in "$dist/product/UnInstall.exe" -out "$work/product/UnInstall.exe" >/dev/null
+osslsigncode verify -CAfile "$work/cert.pem" "$work/product/UnInstall.exe" >/dev/null
+# ... and the setup signed by the builder before it takes its name.
+"$dist/setup-package" build --stub "$dist/Install.exe" --from "$work/product" --out "$work/Setup-release.exe" \
+  --mode 2 --tag t01:9 --sign-command "osslsigncode sign -certs '$work/cert.pem' -key '$work/key.pem' \
+  -n 'VEvored setup' -in %1 -out %1.signed >/dev/null && mv %1.signed %1" >/dev/null
+osslsigncode verify -CAfile "$work/cert.pem" "$work/Setup-release.exe" >/dev/null
+"$dist/setup-package" verify "$work/Setup-release.exe"
+# A failing signing command leaves no setup file behind.
+if "$dist/setup-package" build --stub "$dist/Install.exe" --from "$work/product" --out "$work/Setup-unsigned.exe" \
+     --sign-command "exit 7" 2>/dev/null; then echo "a failing --sign-command passed" >&2; exit 1; fi
+[ -z "$(ls "$work" | grep -i unsigned)" ] || { echo "a failed signing left a file" >&2; exit 1; }
 "$dist/setup-package" build --stub "$dist/Install.exe" --from "$work/product" --out "$work/Setup.exe" \
   --mode 2 --tag t01:9 >/dev/null
 osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n "VEvored setup" \
@@ -34,4 +50,4 @@ osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n "VEvored setup
   --out "$work/Setup-signed-stub.exe" --mode 2 --tag t01:9 >/dev/null 2>"$work/warning.txt"
 grep -q "warning: .*is signed" "$work/warning.txt" || { echo "no warning for a signed stub" >&2; exit 1; }
 "$dist/setup-package" verify "$work/Setup-signed-stub.exe"
-echo "signed setup programs verified: $work/Setup-signed.exe, $work/Setup-signed-stub.exe"
+echo "signed setup programs verified: $work/Setup-signed.exe, $work/Setup-signed-stub.exe, $work/Setup-release.exe"

@@ -25,7 +25,8 @@ bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" --from "$(win "$wor
   || fail "build exited $?"
 grep -qF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 file, 5 bytes" "$work/build.txt" \
   || fail "the build's summary does not name the output in UTF-8"
-[ ! -s "$work/build-err.txt" ] || fail "a redirected build drew a progress line"
+# (Its only line is the warning that the payload has no UnInstall.exe.)
+! grep -q -e $'\r' -e '^build:' "$work/build-err.txt" || fail "a redirected build drew a progress line"
 
 bash "$run" "$exe" list "$(win "$work/输出/Setup-3_77.exe")" >"$work/list.txt" 2>&1 || fail "list exited $?"
 grep -qx 'tag: t03:游戏' "$work/list.txt" || fail "list does not show the tag in UTF-8"

@@ -1,0 +1,64 @@
+#include "platform/win/ProgramProcesses.h"
+
+#include <tlhelp32.h>
+
+namespace vx::win {
+
+std::vector<RunningProgram> ListRunningPrograms() {
+    std::vector<RunningProgram> programs;
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return programs;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        if (!process) continue;
+        std::wstring path(32768, L'\0');
+        DWORD length = static_cast<DWORD>(path.size());
+        if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) continue;
+        path.resize(length);
+        programs.push_back({entry.th32ProcessID, std::move(path)});
+    }
+    return programs;
+}
+
+bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs) {
+    const UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    if (!process) return false;
+    TerminateProcess(process.get(), 0);
+    return WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0;
+}
+
+UniqueHandle StartProcess(const std::wstring& program, const std::wstring& commandLine, const std::wstring& folder) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring line = commandLine;  // CreateProcessW may write into it
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &info))
+        return UniqueHandle();
+    CloseHandle(info.hThread);
+    return UniqueHandle(info.hProcess);
+}
+
+bool StartHiddenConsoleProgram(const std::wstring& commandLine, const std::wstring& folder) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring line = commandLine;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW | DETACHED_PROCESS, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+
+int WaitForExitCode(const UniqueHandle& process) {
+    if (!process || WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0) return 1;
+    DWORD code = 1;
+    if (!GetExitCodeProcess(process.get(), &code)) return 1;
+    return static_cast<int>(code);
+}
+
+}  // namespace vx::win

@@ -1,0 +1,36 @@
+#pragma once
+// Processes by the full path of their program file, stopping them and
+// waiting for them; the uninstaller's copy and the process that waits for it.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win/Handles.h"
+
+namespace vx::win {
+
+struct RunningProgram {
+    std::uint32_t id = 0;
+    std::wstring path;  // the program file's full path
+};
+
+// Every process whose program file's path can be read (others are skipped).
+std::vector<RunningProgram> ListRunningPrograms();
+
+// Ends a process and waits until it has ended (at most `waitMs`). True when
+// it has ended.
+bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs);
+
+// Starts a program with its command line (program name first) in `folder`,
+// the handle returned; empty when it cannot be started.
+UniqueHandle StartProcess(const std::wstring& program, const std::wstring& commandLine, const std::wstring& folder);
+// Starts a console program without a window and leaves it running.
+bool StartHiddenConsoleProgram(const std::wstring& commandLine, const std::wstring& folder);
+
+// Waits for a process to end and returns its exit code (1 when it cannot be
+// read).
+int WaitForExitCode(const UniqueHandle& process);
+
+}  // namespace vx::win

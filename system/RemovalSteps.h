@@ -1,0 +1,26 @@
+#pragma once
+// The system-integration steps of an uninstall run: links and pin, registry
+// entries, the product's running programs. Each says what it did in the
+// log of the run it is given.
+#include <functional>
+#include <string>
+
+namespace vx {
+
+// One line for the uninstall log: what, and the detail (code page 936).
+using RemovalNote = std::function<void(const std::string& what, const std::string& detail)>;
+
+// The program group with its two links (the group only once empty), the
+// desktop and quick-launch links and the taskbar pin.
+void RemoveShortcuts(const RemovalNote& note);
+
+// The auto-start value and the product key, and the uninstall entry unless
+// it is kept. Never raises an error.
+void RemoveRegistryEntries(bool keepUninstallEntry, const RemovalNote& note);
+
+// Ends every process whose program file lies in `installFolder` (wide, with
+// a trailing "\"), except this process and `spared` (the uninstaller's own
+// process that waits for this one), and waits until each has ended.
+void StopProgramsIn(const std::wstring& installFolder, unsigned long spared, const RemovalNote& note);
+
+}  // namespace vx

@@ -1,0 +1,18 @@
+// Removing the uninstall entry, the auto-start value and the product key.
+#include "base/ProductNames.h"
+#include "platform/win/RegistryRemoval.h"
+#include "system/RemovalSteps.h"
+
+namespace vx {
+
+using namespace win;
+
+void RemoveRegistryEntries(bool keepUninstallEntry, const RemovalNote& note) {
+    const auto said = [&](bool gone, const std::string& what) { note(gone ? "registry removed" : "registry NOT removed", what); };
+    said(DeleteMachineValue(kRunKey, kRunValueName), std::string("HKLM") + kRunKey + " " + kRunValueName);
+    said(DeleteMachineKeyTree(kProductKey), std::string("HKLM") + kProductKey);
+    if (keepUninstallEntry) note("registry kept", std::string("HKLM") + kUninstallKey + " (files remain)");
+    else said(DeleteMachineKeyTree(kUninstallKey), std::string("HKLM") + kUninstallKey);
+}
+
+}  // namespace vx

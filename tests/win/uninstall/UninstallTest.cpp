@@ -1,0 +1,373 @@
+// The real uninstaller end to end: dist/Install.exe installs, UnInstall.exe
+// removes, and the prefix's files and registry are compared with a listing
+// taken before the install.
+#include <shlobj.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "WizardWindow.h"
+#include "platform/win/Handles.h"
+
+using namespace vx::test;
+using namespace wizard;
+
+namespace {
+
+const std::wstring kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
+const std::wstring kProductKey = L"SOFTWARE\\ZORozizir";
+constexpr Place kKeepSettingsBox{58, 240, 420, 24};
+
+fs::path QuickLaunchFolder() { return SpecialFolder(CSIDL_APPDATA) / L"Microsoft\\Internet Explorer\\Quick Launch"; }
+
+// Wine's menu integration writes a freedesktop ".desktop" file for each
+// link (also into the Desktop folder), on its own time, whatever
+// WINEDLLOVERRIDES says: not a trace of the programs under test.
+bool IsWineMenuFile(const std::wstring& name) {
+    return name.size() > 8 && _wcsicmp(name.c_str() + name.size() - 8, L".desktop") == 0;
+}
+
+void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::map<std::wstring, std::uintmax_t>& out) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (_wcsicmp(path.c_str(), skipped.c_str()) == 0 || IsWineMenuFile(name)) continue;
+        const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        out[path] = isFolder ? 0 : (static_cast<std::uintmax_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow);
+        if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListFolder(path, skipped, out);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Every file and folder of drive C:, with each file's size; but the stand-in
+// programs' launch log, which the product's programs write when started (the
+// install starts one).
+std::map<std::wstring, std::uintmax_t> FileListing() {
+    std::map<std::wstring, std::uintmax_t> listing;
+    ListFolder(L"C:", LaunchLog().wstring(), listing);
+    return listing;
+}
+
+void ListKey(HKEY root, const std::wstring& name, REGSAM view, const std::wstring& shown, std::set<std::wstring>& out) {
+    // Wine's own state (mouse parameters of the input a test gives).
+    if (shown == L"HKCU\\Software\\Wine") return;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, name.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
+    out.insert(shown);
+    std::vector<std::wstring> subKeys;
+    for (DWORD i = 0;; ++i) {
+        wchar_t valueName[16384];
+        DWORD nameLength = 16384, type = 0, size = 0;
+        if (RegEnumValueW(key, i, valueName, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
+        std::vector<BYTE> data(size + 2);
+        nameLength = 16384;
+        RegEnumValueW(key, i, valueName, &nameLength, nullptr, &type, data.data(), &size);
+        std::wstring bytes;
+        for (DWORD b = 0; b < size; ++b) bytes += static_cast<wchar_t>(data[b] + 1);
+        out.insert(shown + L" | " + valueName + L" = " + std::to_wstring(type) + L":" + bytes);
+    }
+    for (DWORD i = 0;; ++i) {
+        wchar_t subName[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, i, subName, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subKeys.push_back(subName);
+    }
+    RegCloseKey(key);
+    for (const auto& sub : subKeys) ListKey(root, name + L"\\" + sub, view, shown + L"\\" + sub, out);
+}
+
+// Every key and value (with its data) where an install writes: HKLM\SOFTWARE
+// in both views, HKCU\Software.
+std::set<std::wstring> RegistryListing() {
+    std::set<std::wstring> listing;
+    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_32KEY, L"HKLM32\\SOFTWARE", listing);
+    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_64KEY, L"HKLM64\\SOFTWARE", listing);
+    ListKey(HKEY_CURRENT_USER, L"Software", 0, L"HKCU\\Software", listing);
+    return listing;
+}
+
+struct Snapshot {
+    std::map<std::wstring, std::uintmax_t> files;
+    std::set<std::wstring> registry;
+};
+
+// Every fresh prefix lacks what every Windows has: the parent keys of the
+// uninstall entry and the auto-start value, and the quick-launch folder.
+Snapshot MachineBeforeTheInstall() {
+    for (const wchar_t* key : {L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                               L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"}) {
+        HKEY created = nullptr;
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &created,
+                        nullptr);
+        RegCloseKey(created);
+    }
+    fs::create_directories(QuickLaunchFolder());
+    Snapshot snapshot{FileListing(), RegistryListing()};
+    // A listing that missed the system's own files would compare nothing.
+    EXPECT_TRUE(snapshot.files.count(L"C:\\windows\\system32\\kernel32.dll"));
+    EXPECT_TRUE(snapshot.registry.count(L"HKLM32\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+    return snapshot;
+}
+
+std::string Shown(const std::wstring& text) { return Cp936(text); }
+
+// What differs from `before`: paths added and paths gone (or changed in size).
+void ExpectOnlyAdded(const Snapshot& before, const std::set<std::wstring>& allowedAdditions) {
+    const auto files = FileListing();
+    std::set<std::wstring> added, gone;
+    for (const auto& [path, size] : files)
+        if (!before.files.count(path) && !allowedAdditions.count(path)) added.insert(path);
+    for (const auto& [path, size] : before.files) {
+        const auto now = files.find(path);
+        if (now == files.end() || now->second != size) gone.insert(path);
+    }
+    for (const auto& path : allowedAdditions)
+        EXPECT_TRUE(files.count(path)) << "should have stayed: " << Shown(path);
+    for (const auto& path : added) ADD_FAILURE() << "left behind: " << Shown(path);
+    for (const auto& path : gone) ADD_FAILURE() << "removed or changed, though the install did not write it: " << Shown(path);
+    const auto registry = RegistryListing();
+    std::vector<std::wstring> regAdded, regGone;
+    std::set_difference(registry.begin(), registry.end(), before.registry.begin(), before.registry.end(),
+                        std::back_inserter(regAdded));
+    std::set_difference(before.registry.begin(), before.registry.end(), registry.begin(), registry.end(),
+                        std::back_inserter(regGone));
+    for (const auto& entry : regAdded) ADD_FAILURE() << "registry left behind: " << Shown(entry.substr(0, 200));
+    for (const auto& entry : regGone) ADD_FAILURE() << "registry removed: " << Shown(entry.substr(0, 200));
+}
+
+// The uninstaller's copy in the temporary folder goes once it has ended.
+bool TemporaryCopyGone() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    return WaitUntil(
+        [&] {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(temp, error))
+                if (entry.path().filename().wstring().rfind(L"VEvoredUninstall-", 0) == 0) return false;
+            return true;
+        },
+        120000);
+}
+
+// The uninstaller's window: the copy in the temporary folder shows it.
+HWND WaitForUninstallWindow() {
+    HWND window = nullptr;
+    WaitUntil([&] {
+        window = FindWindowW(nullptr, L"VEvored  卸载向导");
+        return window && IsWindowVisible(window);
+    }, 60000);
+    return window;
+}
+
+DWORD ExitCodeOf(const ChildProcess& process) {
+    if (!process.WaitForEnd(240000)) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process.Handle(), &code);
+    return code;
+}
+
+// Runs a command line as the system's program list would: a quoted program
+// and its arguments.
+RunResult RunCommandValue(const std::wstring& command, const std::wstring& extra = L"") {
+    const std::size_t close = command.find(L'"', 1);
+    const fs::path program = command.substr(1, close - 1);
+    std::wstring arguments = command.substr(close + 1);
+    arguments.erase(0, arguments.find_first_not_of(L' '));
+    RunOptions options;
+    options.arguments = arguments + extra;
+    return RunSetup(program, options);
+}
+
+RunOptions Arguments(const std::wstring& arguments) {
+    RunOptions options;
+    options.arguments = arguments;
+    return options;
+}
+
+void SilentInstall(const std::wstring& folderArgument) {
+    MakeSetup(kSetup, ProductFiles(), {'1', "t01:9"});
+    RunOptions options;
+    options.arguments = L"/S " + folderArgument;
+    const RunResult installed = RunSetup(kSetup, options);
+    ASSERT_EQ(installed.exitCode, 0u);
+    ASSERT_TRUE(WaitForStartedProgramsToEnd());
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, text);
+}
+
+}  // namespace
+
+// One install with every choice on, into a folder with blanks and Chinese
+// characters, through the wizard; then the uninstall entry's quiet command;
+// then files deleted by hand, a reinstall that is a fresh one, and /PURGE.
+TEST(Uninstall, LeavesTheMachineAsBeforeTheInstallButThePlayersFiles) {
+    const fs::path games = L"C:\\My Games";
+    const fs::path chosen = games / L"游戏 目录";
+    const fs::path folder = chosen / L"ZORozizir";
+    MakeWizardSetup(ProductFiles());
+    const Snapshot before = MachineBeforeTheInstall();
+    const RunResult installed = RunWizard([&](HWND window) {
+        ASSERT_TRUE(WaitForPage(window, Page::Welcome));
+        Click(window, kCustomButton);
+        ASSERT_TRUE(WaitForPage(window, Page::Options));
+        TypePath(window, chosen.wstring());
+        ASSERT_TRUE(WaitUntil([&] { return PathText(window) == chosen.wstring(); }));
+        for (const Place& box : {kQuickLaunchBox, kAutoStartBox}) Click(window, CheckMark(box));
+        Click(window, kMainButton);
+        ASSERT_TRUE(WaitForPage(window, Page::Finish, 120000));
+        Click(window, kCloseButton);
+    });
+    ASSERT_EQ(installed.exitCode, 0u);
+    ASSERT_TRUE(WaitForStartedProgramsToEnd());
+    ASSERT_TRUE(ReadHklm32(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", L"ZORozizir")) << "auto-start chosen";
+    ASSERT_TRUE(fs::exists(QuickLaunchFolder() / L"VEvored.lnk")) << "quick launch chosen";
+    EXPECT_EQ(ReadHklm32(kUninstallKey, L"InstallLocation"), folder.wstring());
+    EXPECT_EQ(ReadHklm32(kUninstallKey, L"QuietUninstallString"), L"\"" + (folder / L"UnInstall.exe").wstring() + L"\" /S");
+
+    // The player's own files, and the settings the product writes.
+    WriteText(folder / L"save\\slot1.sav", "saved game");
+    WriteText(folder / L"login.ini", "[login]\r\nuser=player\r\n");
+    const auto quiet = ReadHklm32(kUninstallKey, L"QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    const RunResult removed = RunCommandValue(*quiet, L" \"/LOG=C:\\uninstall.log\"");
+    EXPECT_EQ(removed.exitCode, 0u) << Shown(ReadUtf8(L"C:\\uninstall.log"));
+    EXPECT_TRUE(removed.dialogs.empty());
+    ASSERT_TRUE(TemporaryCopyGone());
+    fs::remove(L"C:\\uninstall.log");
+    // The folders the install folder lies in were made by the install too,
+    // but they hold the player's saved game now.
+    ExpectOnlyAdded(before, {games, chosen, folder, folder / L"save", folder / L"save\\slot1.sav",
+                             folder / L"config.ini", folder / L"login.ini"});
+
+    // A fresh install into the same folder (the installed-copy check finds
+    // nothing), some of its files deleted by hand, then /PURGE.
+    SilentInstall(L"/LOG=C:\\reinstall.log /D=" + chosen.wstring());
+    EXPECT_NE(ReadUtf8(L"C:\\reinstall.log").find(L"none (no product key)"), std::wstring::npos);
+    fs::remove(L"C:\\reinstall.log");
+    EXPECT_EQ(ReadIni(folder / L"config.ini", L"game", L"name"), "from-package");
+    fs::remove(folder / L"VazErevor.exe");
+    fs::remove_all(folder / L"data");
+    const RunResult purged = RunSetup(folder / L"UnInstall.exe", Arguments(L"/S /PURGE"));
+    EXPECT_EQ(purged.exitCode, 0u) << "a missing file is no failure";
+    ASSERT_TRUE(TemporaryCopyGone());
+    ExpectOnlyAdded(before, {games, chosen, folder, folder / L"save", folder / L"save\\slot1.sav"});
+}
+
+// Through the window with real input: the settings box unticked with the
+// mouse, the uninstall button clicked, the done page closed with Enter.
+TEST(Uninstall, ThroughTheWindowWithTheSettingsBoxUnticked) {
+    SilentInstall(L"");
+    const fs::path folder = InstallFolder();
+    WriteText(folder / L"save\\slot1.sav", "saved game");
+    WriteText(folder / L"login.ini", "[login]\r\nuser=player\r\n");
+    const Pixels doneButton = LoadPng(fs::path(VX_ART_WINE) / L"btn_done_normal.png");
+    const POINT centre = Centre(kMainButton);
+    ChildProcess uninstaller(folder / L"UnInstall.exe");
+    const HWND window = WaitForUninstallWindow();
+    ASSERT_TRUE(window);
+    Click(window, CheckMark(kKeepSettingsBox));
+    Click(window, kMainButton);
+    // The done page shows its own button where the uninstall button was.
+    const bool done = WaitUntil(
+        [&] {
+            return Near(CaptureClient(window).At(centre.x, centre.y),
+                        doneButton.At(doneButton.width / 2, doneButton.height / 2), 16);
+        },
+        120000);
+    EXPECT_TRUE(done) << "the done page never showed";
+    SaveScreenshot(window, L"uninstall-done.png");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(ExitCodeOf(uninstaller), 0u);
+    EXPECT_TRUE(fs::exists(folder / L"save\\slot1.sav"));
+    EXPECT_FALSE(fs::exists(folder / L"config.ini")) << "the box was unticked";
+    EXPECT_FALSE(fs::exists(folder / L"login.ini"));
+    EXPECT_FALSE(fs::exists(folder / L"VazErevor.exe"));
+    EXPECT_FALSE(ReadHklm32(kUninstallKey, L"UninstallString"));
+    EXPECT_FALSE(ReadHklm32(kProductKey, L"path"));
+}
+
+// Esc on the confirmation page ends without touching anything: exit 3.
+TEST(Uninstall, EscOnTheConfirmationPageRemovesNothing) {
+    SilentInstall(L"");
+    const Snapshot before{FileListing(), RegistryListing()};
+    ASSERT_TRUE(before.files.count((InstallFolder() / L"VazErevor.exe").wstring()));
+    ChildProcess uninstaller(InstallFolder() / L"UnInstall.exe");
+    const HWND window = WaitForUninstallWindow();
+    ASSERT_TRUE(window);
+    Click(window, POINT{300, 100});  // the header picture: the window has the keyboard
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(ExitCodeOf(uninstaller), 3u);
+    ASSERT_TRUE(TemporaryCopyGone());
+    ExpectOnlyAdded(before, {});
+    EXPECT_TRUE(ReadHklm32(kUninstallKey, L"UninstallString"));
+}
+
+// The main program running is stopped and its file removed; a file another
+// program holds open is scheduled for the next restart: exit code 3010.
+TEST(Uninstall, StopsTheProductAndSchedulesAHeldFileForRestart) {
+    SilentInstall(L"");
+    const fs::path folder = InstallFolder();
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"600000");
+    ChildProcess running(folder / L"VazErevor.exe");
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", nullptr);
+    ASSERT_TRUE(WaitUntil([] { return ProcessRunning(L"VazErevor.exe"); }));
+    const fs::path held = folder / L"data\\maps\\one.map";
+    const vx::win::UniqueHandle holder(CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+
+    const RunResult run = RunSetup(folder / L"UnInstall.exe", Arguments(L"/S /LOG=C:\\held.log"));
+    EXPECT_EQ(run.exitCode, 3010u) << Shown(ReadUtf8(L"C:\\held.log"));
+    EXPECT_TRUE(running.WaitForEnd(0)) << "the main program was stopped before its file went";
+    EXPECT_FALSE(fs::exists(folder / L"VazErevor.exe"));
+    EXPECT_TRUE(fs::exists(held));
+    const std::wstring log = ReadUtf8(L"C:\\held.log");
+    EXPECT_NE(log.find(L"scheduled for removal at restart"), std::wstring::npos);
+    EXPECT_NE(log.find(L"one.map"), std::wstring::npos);
+    // The system's list of removals at restart names the held file.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ,
+                            &key),
+              ERROR_SUCCESS);
+    std::wstring pending(65536, L'\0');
+    DWORD size = static_cast<DWORD>(pending.size() * sizeof(wchar_t));
+    const LSTATUS status =
+        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(pending.data()), &size);
+    RegCloseKey(key);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+    pending.resize(size / sizeof(wchar_t));
+    EXPECT_NE(pending.find(L"one.map"), std::wstring::npos);
+    EXPECT_FALSE(ReadHklm32(kUninstallKey, L"UninstallString")) << "removed, once the machine restarts";
+}
+
+// An Install.log that names anything outside the install folder is refused
+// before anything is removed.
+TEST(Uninstall, ARefusedInstallLogRemovesNothing) {
+    SilentInstall(L"");
+    const fs::path folder = InstallFolder();
+    const fs::path outside = folder.parent_path() / L"outside.txt";
+    WriteText(outside, "not the product's");
+    const std::string good = ReadBytes(folder / L"Install.log");
+    for (const std::string bad : {"..\\outside.txt", "C:\\Program Files\\outside.txt", "\\Program Files\\outside.txt"}) {
+        SCOPED_TRACE(bad);
+        WriteBytes(folder / L"Install.log", good + bad + "\r\n");
+        const Snapshot before{FileListing(), RegistryListing()};
+        ASSERT_TRUE(before.files.count(folder.wstring() + L"\\VazErevor.exe"));
+        const RunResult run = RunSetup(folder / L"UnInstall.exe", Arguments(L"/S"));
+        EXPECT_EQ(run.exitCode, 5u);
+        EXPECT_TRUE(run.dialogs.empty()) << "silent";
+        ASSERT_TRUE(TemporaryCopyGone());
+        ExpectOnlyAdded(before, {});
+    }
+    EXPECT_EQ(ReadBytes(outside), "not the product's");
+}

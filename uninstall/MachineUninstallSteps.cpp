@@ -1,0 +1,79 @@
+#include "uninstall/MachineUninstallSteps.h"
+
+#include "base/AnsiText.h"
+#include "base/ProductNames.h"
+#include "platform/TextCp936.h"
+#include "platform/win/FileRemoval.h"
+#include "platform/win/SystemError.h"
+#include "system/RemovalSteps.h"
+
+namespace vx {
+
+using namespace win;
+
+MachineUninstallSteps::MachineUninstallSteps(std::wstring installFolder, std::wstring tempFolder,
+                                             unsigned long waiter, InstallLog& log, std::function<void(int)> progress)
+    : installFolder_(std::move(installFolder)),
+      tempFolder_(std::move(tempFolder)),
+      waiter_(waiter),
+      log_(log),
+      progress_(std::move(progress)) {}
+
+std::wstring MachineUninstallSteps::PathOf(const std::string& entry) const {
+    std::wstring relative = Cp936ToWide(entry);
+    for (wchar_t& c : relative)
+        if (c == L'/') c = L'\\';
+    return installFolder_ + relative;
+}
+
+std::string MachineUninstallSteps::Shown(const std::string& entry) const {
+    return WideToCp936(installFolder_).value_or("?") + entry;
+}
+
+void MachineUninstallSteps::StopRunningPrograms() {
+    StopProgramsIn(installFolder_, waiter_,
+                   [this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
+}
+
+Removal MachineUninstallSteps::RemoveFile(const std::string& entry) {
+    const std::wstring path = PathOf(entry);
+    // The uninstaller that waits for this copy runs from its file there: a
+    // running program's file cannot be deleted, but it can move to this
+    // copy's temporary folder, which goes once both have ended.
+    if (waiter_ != 0 && AsciiUpper(entry) == AsciiUpper(kUninstallerName) &&
+        MoveFileAway(path, tempFolder_ + L"waiting-" + Cp936ToWide(kUninstallerName))) {
+        log_.Note("file removed (moved to the temporary folder until the uninstaller ends)", Shown(entry));
+        return Removal::Removed;
+    }
+    const FileRemovalResult result = RemoveFileOrScheduleIt(path);
+    switch (result.outcome) {
+        case FileRemoval::Removed: log_.Note("file removed", Shown(entry)); return Removal::Removed;
+        case FileRemoval::Missing: log_.Note("file already gone", Shown(entry)); return Removal::Missing;
+        case FileRemoval::AtRestart:
+            log_.Note("file in use, scheduled for removal at restart", Shown(entry) + ": " + SystemErrorText(result.error));
+            return Removal::AtRestart;
+        case FileRemoval::Failed: break;
+    }
+    log_.FileFailed(Shown(entry), SystemErrorText(result.error));
+    return Removal::Failed;
+}
+
+void MachineUninstallSteps::RemoveFolderIfEmpty(const std::string& folder, bool atRestart) {
+    const std::wstring path = folder.empty() ? installFolder_.substr(0, installFolder_.size() - 1) : PathOf(folder);
+    const std::string shown = WideToCp936(path).value_or("?");
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    if (RemoveEmptyFolder(path)) log_.Note("folder removed", shown);
+    else if (atRestart && RemoveAtRestart(path)) log_.Note("folder scheduled for removal at restart, once empty", shown);
+    else log_.Note("folder kept (not empty)", shown);
+}
+
+void MachineUninstallSteps::RemoveLinks() {
+    RemoveShortcuts([this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
+}
+
+void MachineUninstallSteps::RemoveRegistryEntries(bool keepUninstallEntry) {
+    vx::RemoveRegistryEntries(keepUninstallEntry,
+                              [this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
+}
+
+}  // namespace vx

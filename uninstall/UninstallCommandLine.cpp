@@ -1,0 +1,98 @@
+#include "uninstall/UninstallCommandLine.h"
+
+namespace vx {
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::size_t SkipProgramName(std::wstring_view line) {
+    if (!line.empty() && line[0] == L'"') {
+        const std::size_t close = line.find(L'"', 1);
+        return close == std::wstring_view::npos ? line.size() : close + 1;
+    }
+    std::size_t at = 0;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+    return at;
+}
+
+// One argument up to the next blank outside quotes; the quotes are dropped.
+std::wstring NextToken(std::wstring_view line, std::size_t& at) {
+    std::wstring token;
+    bool inQuotes = false;
+    for (; at < line.size(); ++at) {
+        const wchar_t c = line[at];
+        if (c == L'"') inQuotes = !inQuotes;
+        else if (IsBlank(c) && !inQuotes) break;
+        else token += c;
+    }
+    return token;
+}
+
+std::wstring Apply(const std::wstring& token, UninstallSwitches& switches, bool& keepGiven) {
+    if (token.size() < 2 || (token[0] != L'/' && token[0] != L'-')) return L"not a switch: " + token;
+    const std::wstring_view name = std::wstring_view(token).substr(1);
+    const auto value = [&](std::wstring_view prefix) { return std::wstring(name.substr(prefix.size())); };
+    if (EqualsNoCase(name, L"S")) switches.silent = true;
+    else if (name == L"?") switches.help = true;
+    else if (EqualsNoCase(name, L"PURGE")) switches.purge = true;
+    else if (EqualsNoCase(name, L"KEEPSETTINGS")) keepGiven = true;
+    else if (StartsWithNoCase(name, L"LOG=")) {
+        if (name.size() == 4) return L"/LOG= needs a file name";
+        switches.logFile = value(L"LOG=");
+    } else if (StartsWithNoCase(name, L"_FOLDER=") && name.size() > 8) {
+        switches.installFolder = value(L"_FOLDER=");
+    } else if (StartsWithNoCase(name, L"_WAITER=") && name.size() > 8) {
+        const std::wstring id = value(L"_WAITER=");
+        if (id.find_first_not_of(L"0123456789") != std::wstring::npos || id.size() > 9)
+            return L"bad switch: " + token;
+        switches.waitingProcess = std::stoul(id);
+    } else {
+        return L"unknown switch: " + token;
+    }
+    return {};
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+}  // namespace
+
+UninstallCommandLine ParseUninstallCommandLine(std::wstring_view line) {
+    UninstallCommandLine result;
+    std::size_t at = SkipProgramName(line);
+    bool keepGiven = false;
+    while (true) {
+        while (at < line.size() && IsBlank(line[at])) ++at;
+        if (at >= line.size()) break;
+        std::wstring error = Apply(NextToken(line, at), result.switches, keepGiven);
+        if (result.error.empty()) result.error = std::move(error);
+    }
+    // Both given, one would silently win: say so instead.
+    if (result.error.empty() && keepGiven && result.switches.purge)
+        result.error = L"/PURGE and /KEEPSETTINGS contradict each other";
+    return result;
+}
+
+std::wstring CommandLineForCopy(const UninstallSwitches& switches, const std::wstring& installFolder,
+                                unsigned long waitingProcess) {
+    std::wstring line;
+    if (switches.silent) line += L"/S ";
+    line += switches.purge ? L"/PURGE " : L"/KEEPSETTINGS ";
+    if (switches.logFile) line += Quoted(L"/LOG=" + *switches.logFile) + L" ";
+    line += Quoted(L"/_FOLDER=" + installFolder) + L" /_WAITER=" + std::to_wstring(waitingProcess);
+    return line;
+}
+
+}  // namespace vx

@@ -1,0 +1,36 @@
+#pragma once
+// The uninstaller's switches, in the setup program's style: any letter case,
+// "/" or "-", values quoted where they hold blanks.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+struct UninstallSwitches {
+    bool silent = false;                  // /S: no window, no box
+    bool purge = false;                   // /PURGE: the settings files go too (default /KEEPSETTINGS)
+    bool help = false;                    // /?
+    std::optional<std::wstring> logFile;  // /LOG=<file>, UTF-8
+    // Set by the uninstaller for the copy it runs from the temporary folder:
+    // the install folder, and the id of the process that waits for it.
+    std::optional<std::wstring> installFolder;  // /_FOLDER=<folder>
+    std::optional<unsigned long> waitingProcess;  // /_WAITER=<id>
+};
+
+struct UninstallCommandLine {
+    UninstallSwitches switches;
+    std::wstring error;  // the first thing wrong; empty when the line is good
+    bool Good() const { return error.empty(); }
+};
+
+// Parses the whole command line, program name first.
+UninstallCommandLine ParseUninstallCommandLine(std::wstring_view line);
+
+// The line that passes `switches` on to the copy in the temporary folder
+// (without the program name), with the install folder and the waiting
+// process added.
+std::wstring CommandLineForCopy(const UninstallSwitches& switches, const std::wstring& installFolder,
+                                unsigned long waitingProcess);
+
+}  // namespace vx

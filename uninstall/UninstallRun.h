@@ -1,0 +1,57 @@
+#pragma once
+// The uninstall run: the steps in their fixed order over a narrow interface.
+// The uninstaller's window or its silent run performs the steps; tests record
+// them.
+#include <string>
+#include <vector>
+
+namespace vx {
+
+enum class Removal {
+    Removed,
+    Missing,    // already gone: not a failure
+    AtRestart,  // in use: scheduled for removal at the next restart
+    Failed,
+};
+
+class UninstallSteps {
+public:
+    virtual ~UninstallSteps() = default;
+    // Stops the product's programs that run from the install folder.
+    virtual void StopRunningPrograms() = 0;
+    // One file of the install folder, by its entry name.
+    virtual Removal RemoveFile(const std::string& entry) = 0;
+    // A folder of the install folder ("" is the install folder itself), only
+    // when it is empty; when it is not and `atRestart`, its removal is
+    // scheduled for the next restart, when the files scheduled in it are gone.
+    virtual void RemoveFolderIfEmpty(const std::string& folder, bool atRestart) = 0;
+    // Program group with its links, desktop and quick-launch links, taskbar pin.
+    virtual void RemoveLinks() = 0;
+    // Auto-start value and product key; the uninstall entry too unless
+    // `keepUninstallEntry` (files that failed can be tried again from it).
+    virtual void RemoveRegistryEntries(bool keepUninstallEntry) = 0;
+    virtual void SetProgress(int percent) = 0;
+};
+
+struct UninstallReport {
+    std::vector<std::string> atRestart;  // entries scheduled for the next restart
+    std::vector<std::string> failed;     // entries that stayed for another reason
+    // 0 removed, 1 something stayed, 3010 removed once the machine restarts.
+    int ExitCode() const;
+};
+
+inline constexpr int kExitRemoved = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitCancelled = 3;
+inline constexpr int kExitAlreadyRunning = 4;
+inline constexpr int kExitBadCommandLine = 5;  // also a refused Install.log
+inline constexpr int kExitRestartNeeded = 3010;
+
+// Removes what `entries` (Install.log's names) list, Install.log itself, the
+// settings files unless `keepSettings`, links and registry values, then every
+// folder of the entries once it is empty. Files the install did not write are
+// never touched. When some file failed, Install.log and the uninstaller stay
+// with the uninstall entry, so the player can run it again.
+UninstallReport RunUninstall(UninstallSteps& steps, const std::vector<std::string>& entries, bool keepSettings);
+
+}  // namespace vx
