@@ -141,7 +141,6 @@ void CheckUninstaller(const std::vector<PackageInput>& files, const fs::path& fr
              << ": the uninstall entry and the Start-menu link of the installed product would point at nothing;"
                 " copy this project's uninstaller (dist/product/" << kUninstallerName << ") into that folder\n";
 }
-}
 
 }  // namespace
 
