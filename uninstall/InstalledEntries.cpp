@@ -6,6 +6,7 @@
 #include "base/AnsiText.h"
 #include "base/ProductNames.h"
 #include "engine/package/Manifest.h"
+#include "engine/package/WindowsNames.h"
 
 namespace vx {
 
@@ -16,6 +17,10 @@ std::vector<std::string> ParseInstalledEntries(std::string_view logText) {
         if (!IsSafeEntryName(lines[i]))
             throw RefusedInstallLog("Install.log line " + std::to_string(i + 1) +
                                     " names a file outside the install folder: " + lines[i]);
+        // A device name (NUL, aux.txt) or a name Windows rewrites is no file
+        // the install wrote: removing it would reach something else.
+        if (const std::string problem = WindowsNameProblem(lines[i]); !problem.empty())
+            throw RefusedInstallLog("Install.log line " + std::to_string(i + 1) + " (" + lines[i] + "): " + problem);
         entries.push_back(lines[i]);
     }
     return entries;

@@ -350,7 +350,7 @@ TEST(Uninstall, StopsTheProductAndSchedulesAHeldFileForRestart) {
     EXPECT_FALSE(ReadHklm32(kUninstallKey, L"UninstallString")) << "removed, once the machine restarts";
 }
 
-// An Install.log that names anything outside the install folder is refused
+// An Install.log that names anything outside the install folder, or a device, is refused
 // before anything is removed.
 TEST(Uninstall, ARefusedInstallLogRemovesNothing) {
     SilentInstall(L"");
@@ -358,7 +358,8 @@ TEST(Uninstall, ARefusedInstallLogRemovesNothing) {
     const fs::path outside = folder.parent_path() / L"outside.txt";
     WriteText(outside, "not the product's");
     const std::string good = ReadBytes(folder / L"Install.log");
-    for (const std::string bad : {"..\\outside.txt", "C:\\Program Files\\outside.txt", "\\Program Files\\outside.txt"}) {
+    for (const std::string bad :
+         {"..\\outside.txt", "C:\\Program Files\\outside.txt", "\\Program Files\\outside.txt", "data\\aux.txt"}) {
         SCOPED_TRACE(bad);
         WriteBytes(folder / L"Install.log", good + bad + "\r\n");
         const Snapshot before{FileListing(), RegistryListing()};
