@@ -87,7 +87,7 @@ TEST(PlayerWindows, AUserFolderOutsideCodePage936GetsEveryLink) {
     ASSERT_TRUE(desktop && start && uninstall);
     EXPECT_EQ(desktop->target, kMainProgram);
     EXPECT_EQ(start->target, kMainProgram);
-    EXPECT_EQ(uninstall->target, L"C:\\Program Files\\ZORozizir\\uninstall.exe");
+    EXPECT_EQ(uninstall->target, L"C:\\Program Files\\ZORozizir\\UnInstall.exe");
 
     const auto events = LogEvents();
     EXPECT_TRUE(HasEventStarting(events, L"setup program started | \"" + setup.wstring() + L"\""))
