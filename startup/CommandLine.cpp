@@ -1,36 +1,15 @@
 #include "startup/CommandLine.h"
 
+#include "base/CommandLineWords.h"
+
 namespace vx {
 
 namespace {
-
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-
-wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-// True when `text` begins with `prefix`, ignoring the case of ASCII letters.
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != Upper(prefix[i])) return false;
-    return true;
-}
 
 bool IsSwitchMark(wchar_t c) { return c == L'/' || c == L'-'; }
 
 std::size_t SkipBlanks(std::wstring_view line, std::size_t at) {
     while (at < line.size() && IsBlank(line[at])) ++at;
-    return at;
-}
-
-// The program name: quoted, or up to the first blank.
-std::size_t SkipProgramName(std::wstring_view line) {
-    if (!line.empty() && line[0] == L'"') {
-        const std::size_t close = line.find(L'"', 1);
-        return close == std::wstring_view::npos ? line.size() : close + 1;
-    }
-    std::size_t at = 0;
-    while (at < line.size() && !IsBlank(line[at])) ++at;
     return at;
 }
 
@@ -61,19 +40,6 @@ std::wstring FolderValue(std::wstring_view rest, std::size_t& used) {
     std::wstring_view folder = rest.substr(at);
     while (!folder.empty() && IsBlank(folder.back())) folder.remove_suffix(1);
     return std::wstring(folder);
-}
-
-// One argument up to the next blank outside quotes; the quotes are dropped.
-std::wstring NextToken(std::wstring_view line, std::size_t& at) {
-    std::wstring token;
-    bool inQuotes = false;
-    for (; at < line.size(); ++at) {
-        const wchar_t c = line[at];
-        if (c == L'"') inQuotes = !inQuotes;
-        else if (IsBlank(c) && !inQuotes) break;
-        else token += c;
-    }
-    return token;
 }
 
 std::wstring ApplySwitch(const std::wstring& token, SetupSwitches& switches) {

@@ -1,10 +1,11 @@
 #include "uninstall/UninstallCommandLine.h"
 
+#include "base/CommandLineWords.h"
+
 namespace vx {
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
@@ -12,33 +13,6 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (Upper(a[i]) != Upper(b[i])) return false;
     return true;
-}
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::size_t SkipProgramName(std::wstring_view line) {
-    if (!line.empty() && line[0] == L'"') {
-        const std::size_t close = line.find(L'"', 1);
-        return close == std::wstring_view::npos ? line.size() : close + 1;
-    }
-    std::size_t at = 0;
-    while (at < line.size() && !IsBlank(line[at])) ++at;
-    return at;
-}
-
-// One argument up to the next blank outside quotes; the quotes are dropped.
-std::wstring NextToken(std::wstring_view line, std::size_t& at) {
-    std::wstring token;
-    bool inQuotes = false;
-    for (; at < line.size(); ++at) {
-        const wchar_t c = line[at];
-        if (c == L'"') inQuotes = !inQuotes;
-        else if (IsBlank(c) && !inQuotes) break;
-        else token += c;
-    }
-    return token;
 }
 
 std::wstring Apply(const std::wstring& token, UninstallSwitches& switches, bool& keepGiven) {

@@ -16,16 +16,6 @@ namespace {
 const std::wstring kProductKey = L"SOFTWARE\\ZORozizir";
 const std::wstring kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
 
-// Bytes that do not compress, so the stream is as long as the payload.
-std::string Noise(std::size_t size, std::uint32_t seed) {
-    std::string bytes(size, '\0');
-    for (auto& byte : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        byte = static_cast<char>(seed >> 24);
-    }
-    return bytes;
-}
-
 // The main program first, as the product's package has it, then data.
 std::vector<vx::PackageInput> UpdatePackage(bool older) {
     const std::string version = older ? "old" : "new";
@@ -35,7 +25,7 @@ std::vector<vx::PackageInput> UpdatePackage(bool older) {
         BytesEntry(Cp936(L"说明.txt"), Cp936(older ? L"旧版说明" : L"新版说明")),
     };
     for (std::uint32_t i = 1; i <= 9; ++i)
-        files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", Noise(40000 * i, i * 2 + (older ? 1 : 0))));
+        files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", IncompressibleBytes(40000 * i, i * 2 + (older ? 1 : 0))));
     return files;
 }
 

@@ -17,21 +17,12 @@ const fs::path kGames = L"E:\\Games";  // made by the test: the listings' root
 const fs::path kFolder = L"E:\\Games\\ZORozizir";
 const fs::path kLog = L"C:\\setup.log";
 
-std::string Noise(std::size_t size, std::uint32_t seed) {
-    std::string bytes(size, '\0');
-    for (auto& byte : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        byte = static_cast<char>(seed >> 24);
-    }
-    return bytes;
-}
-
 // `parts` files of `size` bytes each that do not compress.
 std::vector<vx::PackageInput> DataPackage(int parts, std::size_t size, std::uint32_t seed, bool older = false) {
     std::vector<vx::PackageInput> files = {FileEntry(
         "VazErevor.exe", older ? VariantPath(L"1.2.1120.0\\VazErevor.exe") : DistPath(L"product\\VazErevor.exe"))};
     for (int i = 1; i <= parts; ++i)
-        files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", Noise(size, seed + i)));
+        files.push_back(BytesEntry("data\\part" + std::to_string(i) + ".bin", IncompressibleBytes(size, seed + i)));
     return files;
 }
 

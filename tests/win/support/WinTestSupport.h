@@ -96,6 +96,17 @@ struct RunOptions {
 inline constexpr DWORD kEndedFromOutside = 0xDEAD;
 
 RunResult RunSetup(const fs::path& setup, const RunOptions& options = {});
+// Bytes that do not compress (a seeded generator), so that a package's
+// stream is as long as its payload.
+inline std::string IncompressibleBytes(std::size_t size, std::uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
 inline RunOptions Undebugged() {
     RunOptions options;
     options.asDebugger = false;

@@ -1,0 +1,40 @@
+#include "base/CommandLineWords.h"
+
+namespace vx {
+
+namespace {
+wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+}  // namespace
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Upper(text[i]) != Upper(prefix[i])) return false;
+    return true;
+}
+
+std::size_t SkipProgramName(std::wstring_view line) {
+    if (!line.empty() && line[0] == L'"') {
+        const std::size_t close = line.find(L'"', 1);
+        return close == std::wstring_view::npos ? line.size() : close + 1;
+    }
+    std::size_t at = 0;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+    return at;
+}
+
+std::wstring NextToken(std::wstring_view line, std::size_t& at) {
+    std::wstring token;
+    bool inQuotes = false;
+    for (; at < line.size(); ++at) {
+        const wchar_t c = line[at];
+        if (c == L'"') inQuotes = !inQuotes;
+        else if (IsBlank(c) && !inQuotes) break;
+        else token += c;
+    }
+    return token;
+}
+
+}  // namespace vx
