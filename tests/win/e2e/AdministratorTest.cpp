@@ -24,18 +24,10 @@ std::wstring Wide(const std::string& cp936) {
     return wide;
 }
 
-// The log's lines without their time column.
+// The log's lines without their time column; the log is UTF-8 with its mark.
 std::vector<std::wstring> LogEvents() {
-    std::wstring text = ReadUtf8(kLog);
-    EXPECT_EQ(text.rfind(L"\xFEFF", 0), 0u) << "no UTF-8 mark";
-    std::vector<std::wstring> events;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
-        const std::wstring line = text.substr(start, end - start);
-        const std::size_t bar = line.find(L" | ");
-        events.push_back(bar == std::wstring::npos ? line : line.substr(bar + 3));
-    }
-    return events;
+    EXPECT_EQ(ReadUtf8(kLog).rfind(L"\xFEFF", 0), 0u) << "no UTF-8 mark";
+    return LogEventsOf(kLog);
 }
 
 // The local time now as the log writes it: "YYYY-MM-DD HH:MM:SS.mmm".

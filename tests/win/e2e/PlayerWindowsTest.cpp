@@ -18,18 +18,7 @@ const fs::path kLog = L"C:\\logs\\setup.log";
 const std::wstring kLogSwitch = L"/LOG=C:\\logs\\setup.log";
 const std::wstring kMainProgram = L"C:\\Program Files\\ZORozizir\\VazErevor.exe";
 
-// The log's lines without their time column.
-std::vector<std::wstring> LogEvents() {
-    const std::wstring text = ReadUtf8(kLog);
-    std::vector<std::wstring> events;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
-        const std::wstring line = text.substr(start, end - start);
-        const std::size_t bar = line.find(L" | ");
-        events.push_back(bar == std::wstring::npos ? line : line.substr(bar + 3));
-    }
-    return events;
-}
+std::vector<std::wstring> LogEvents() { return LogEventsOf(kLog); }
 
 bool HasEventStarting(const std::vector<std::wstring>& events, const std::wstring& start) {
     return std::any_of(events.begin(), events.end(), [&](const std::wstring& e) { return e.rfind(start, 0) == 0; });

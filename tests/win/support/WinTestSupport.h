@@ -107,6 +107,21 @@ inline std::string IncompressibleBytes(std::size_t size, std::uint32_t seed) {
     return bytes;
 }
 
+std::wstring ReadUtf8(const fs::path& file);
+
+// The lines of a setup log without their time column.
+inline std::vector<std::wstring> LogEventsOf(const fs::path& log) {
+    const std::wstring text = ReadUtf8(log);
+    std::vector<std::wstring> events;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+        const std::wstring line = text.substr(start, end - start);
+        const std::size_t bar = line.find(L" | ");
+        events.push_back(bar == std::wstring::npos ? line : line.substr(bar + 3));
+    }
+    return events;
+}
+
 inline RunOptions Undebugged() {
     RunOptions options;
     options.asDebugger = false;
