@@ -1,5 +1,6 @@
 // The windowed picture button: its state table under real mouse input, the
 // sibling release, and the frames it composes over its parent's content.
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
@@ -77,6 +78,16 @@ const InputCase kInputCases[] = {
 
 class VxWinButtonInput : public testing::TestWithParam<InputCase> {};
 
+// "Enter Enter DownL Enter" -> "Enter DownL Enter".
+std::string WithoutRepeatedEnters(const std::string& events) {
+    std::string out;
+    std::string last;
+    std::istringstream words(events);
+    for (std::string word; words >> word; last = word)
+        if (!(word == "Enter" && last == "Enter")) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
 TEST_P(VxWinButtonInput, EventsStateDownAndPicture) {
     const InputCase& c = GetParam();
     TestHost host;
@@ -86,7 +97,10 @@ TEST_P(VxWinButtonInput, EventsStateDownAndPicture) {
     EventLog log;
     Wire(button, log);
     RunSteps(host, button, c.steps, kSpots, [&](bool down) { button.SetDown(down); });
-    EXPECT_EQ(log.Text(), c.events);
+    // Every mouse move raises Enter (EnterPerMove checks the count); here
+    // only their order with the other events counts, as X may send a
+    // pointer motion twice.
+    EXPECT_EQ(WithoutRepeatedEnters(log.Text()), WithoutRepeatedEnters(c.events));
     EXPECT_EQ(button.VisualState(), c.state);
     EXPECT_EQ(button.Down(), c.down);
     EXPECT_EQ(TestHost::Pixel(button.Handle(), 20, 9), ColourOf(c.state));
