@@ -64,16 +64,6 @@ bool HasEvent(const std::vector<std::wstring>& events, const std::wstring& event
     return std::find(events.begin(), events.end(), event) != events.end();
 }
 
-bool HasEventStarting(const std::vector<std::wstring>& events, const std::wstring& start) {
-    return std::any_of(events.begin(), events.end(), [&](const std::wstring& e) { return e.rfind(start, 0) == 0; });
-}
-
-std::wstring Joined(const std::vector<std::wstring>& events) {
-    std::wstring all;
-    for (const auto& event : events) all += event + L"\n";
-    return all;
-}
-
 // Nothing of the product was started: no stand-in logged a start, and none
 // is still starting up (a program is a process once the start returned).
 void ExpectNothingStarted() {

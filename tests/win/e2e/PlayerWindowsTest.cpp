@@ -20,16 +20,6 @@ const std::wstring kMainProgram = L"C:\\Program Files\\ZORozizir\\VazErevor.exe"
 
 std::vector<std::wstring> LogEvents() { return LogEventsOf(kLog); }
 
-bool HasEventStarting(const std::vector<std::wstring>& events, const std::wstring& start) {
-    return std::any_of(events.begin(), events.end(), [&](const std::wstring& e) { return e.rfind(start, 0) == 0; });
-}
-
-std::wstring Joined(const std::vector<std::wstring>& events) {
-    std::wstring all;
-    for (const auto& event : events) all += event + L"\n";
-    return all;
-}
-
 // Points one of the user's folders somewhere else, as Windows keeps it.
 void SetUserFolder(const wchar_t* name, const fs::path& folder) {
     fs::create_directories(folder);

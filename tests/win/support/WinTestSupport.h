@@ -4,6 +4,7 @@
 // answers its message boxes, and read-back of files, links and the registry.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -120,6 +121,17 @@ inline std::vector<std::wstring> LogEventsOf(const fs::path& log) {
         events.push_back(bar == std::wstring::npos ? line : line.substr(bar + 3));
     }
     return events;
+}
+
+inline bool HasEventStarting(const std::vector<std::wstring>& events, const std::wstring& start) {
+    return std::any_of(events.begin(), events.end(), [&](const std::wstring& e) { return e.rfind(start, 0) == 0; });
+}
+
+// The events one to a line, for a failure message.
+inline std::wstring Joined(const std::vector<std::wstring>& events) {
+    std::wstring all;
+    for (const auto& event : events) all += event + L"\n";
+    return all;
 }
 
 inline RunOptions Undebugged() {
