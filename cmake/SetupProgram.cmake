@@ -21,9 +21,6 @@ add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/system/UserConfig.cpp
   ${CMAKE_SOURCE_DIR}/resources/art/art.rc
 )
-# Writing the payload's files is part of the install's hot path (see the
-# -O2 targets in the top CMakeLists.txt).
-set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/DiskFileSink.cpp PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O2>)
 set(VX_SETUP_LIBRARIES vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_engine_core vx_system_core vx_package)
 target_include_directories(vx_setup_form PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vx_setup_form PUBLIC ${VX_SETUP_LIBRARIES})

@@ -1,6 +1,7 @@
 #include "engine/Extraction.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,44 +65,56 @@ private:
     unsigned long long last_;
 };
 
-// The temporaries of one run in the staging folder. Until Commit, leaving
-// the scope (cancel, damaged stream, full drive) removes every temporary,
-// the staging folder and an install folder this run created, if empty.
+// Removes what a folder holds, files first, then the folders deepest first.
+void ClearFolder(FileSink& files, const std::string& folder) {
+    const FolderContents contents = files.ContentsOf(folder);
+    for (const std::string& file : contents.files) files.RemoveFile(file);
+    for (const std::string& inside : contents.folders) files.RemoveEmptyFolder(inside);
+}
+
+// The staging folder of one run: each entry's temporary under the entry's
+// own name, in the entry's own folders, so that a folder the install folder
+// lacks can later be moved into place whole. Until Commit, leaving the scope
+// (cancel, damaged stream, full drive) removes every temporary, the staging
+// folder and an install folder this run created, if empty.
 class Staging {
 public:
     Staging(FileSink& files, const std::string& installFolder)
         : files_(files), installFolder_(installFolder), folder_(installFolder + "\\" + kStagingFolderName),
-          newInstallFolder_(!files.FolderExists(installFolder)) {
+          newInstallFolder_(!files.FolderExists(installFolder)), folders_(files) {
         files_.MakeFolder(installFolder_);
-        // A run ended from outside left these behind.
-        for (const std::string& leftover : files_.FilesIn(folder_)) files_.RemoveFile(leftover);
+        ClearFolder(files_, folder_);  // a run ended from outside left these behind
         files_.MakeFolder(folder_);
     }
     ~Staging() {
-        for (const std::string& file : temporaries_) files_.RemoveFile(file);
+        // A temporary still being flushed is still open: wait, then remove.
+        try {
+            files_.FinishWrites();
+        } catch (const std::exception&) {
+        }
+        ClearFolder(files_, folder_);
         files_.RemoveEmptyFolder(folder_);
         if (!committed_ && newInstallFolder_) files_.RemoveEmptyFolder(installFolder_);
     }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
 
-    // A new temporary for entry `index` (from 0), removed unless moved away.
-    std::string Temporary(std::size_t index) {
-        temporaries_.push_back(folder_ + "\\" + std::to_string(index + 1) + ".tmp");
-        return temporaries_.back();
+    const std::string& Folder() const { return folder_; }
+    // Where an entry is written until the run is proven; its folder exists.
+    std::string Temporary(const std::string& entryName) {
+        const std::string path = folder_ + "\\" + entryName;
+        folders_.Make(FolderPart(path));
+        return path;
     }
     // Every temporary was moved into place or removed.
-    void Committed() {
-        committed_ = true;
-        temporaries_.clear();
-    }
+    void Committed() { committed_ = true; }
 
 private:
     FileSink& files_;
     std::string installFolder_, folder_;
     bool newInstallFolder_;
+    FolderMaker folders_;
     bool committed_ = false;
-    std::vector<std::string> temporaries_;
 };
 
 // An entry written to its temporary, waiting for the stream to be proven.
@@ -153,20 +166,85 @@ void ReportFailedEntry(InstallHost& host, const std::string& path) {
     host.Messages().Show(message, kSystemCaption, MessageKind::Warning);
 }
 
+// Entries whose temporaries could not be made durable are not installed; a
+// drive that ran full stops the run, with nothing replaced.
+void DropUnfinished(std::vector<StagedEntry>& staged, const std::vector<FailedWrite>& failed, InstallHost& host,
+                    FileSink& files) {
+    for (const FailedWrite& write : failed)
+        if (write.diskFull) throw DiskFullError(write.error.what(), write.error.SystemText());
+    for (const FailedWrite& write : failed) {
+        const auto it = std::find_if(staged.begin(), staged.end(),
+                                     [&](const StagedEntry& e) { return e.temporary == write.path; });
+        if (it == staged.end()) continue;
+        files.RemoveFile(it->temporary);
+        ReportFailedEntry(host, it->target);
+        staged.erase(it);
+    }
+}
+
 // The main program decides whether a copy counts as current: it goes last.
 bool IsMainProgram(const std::string& name) { return AsciiUpper(name) == AsciiUpper(kMainProgram + 1); }
 
+// The folders above an entry, outermost first: "a\\b\\c.txt" gives "a" and
+// "a\\b". Double-byte characters are kept whole.
+std::vector<std::string> FoldersAbove(const std::string& name) {
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < name.size(); i += CharLength(name, i))
+        if (name[i] == '\\') folders.push_back(name.substr(0, i));
+    return folders;
+}
+
+// True when `name` lies inside `folderKey` (a WindowsNameKey of a folder).
+bool IsInside(const std::string& name, const std::u16string& folderKey) {
+    const std::u16string key = WindowsNameKey(name);
+    return key.size() > folderKey.size() && key.compare(0, folderKey.size(), folderKey) == 0 &&
+           key[folderKey.size()] == u'\\';
+}
+
 // Replaces the targets with the proven temporaries, the main program last,
-// under the pending mark; then writes Install.log.
+// under the pending mark; then writes Install.log. A folder the install
+// folder does not have yet is moved into place whole, in one step (a fresh
+// install is a handful of moves, not one per file); the rest move file by
+// file.
 void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& host, FileSink& files,
             const std::string& folder, const std::string& log) {
     std::stable_partition(staged.begin(), staged.end(),
                           [](const StagedEntry& e) { return !IsMainProgram(e.entry->name); });
     files.WriteWholeFile(folder + "\\" + kPendingMarkName, "");
+    // What each folder of the package is in the install folder, by its
+    // Windows name: there already, or moved there whole by this run.
+    enum class Place { There, Moved };
+    std::map<std::u16string, Place> places;
     FolderMaker entryFolders(files);
+    std::size_t moves = 0;
     for (std::size_t k = 0; k < staged.size(); ++k) {
         const StagedEntry& e = staged[k];
-        host.StepNote("commit " + std::to_string(k + 1) + " " + e.entry->name);
+        bool placed = false;
+        for (const std::string& above : FoldersAbove(e.entry->name)) {
+            const std::u16string key = WindowsNameKey(above);
+            auto place = places.find(key);
+            if (place == places.end()) {
+                const std::string target = folder + "\\" + above;
+                if (!files.FolderExists(target)) {
+                    std::vector<std::string> inside;
+                    for (std::size_t j = k; j < staged.size(); ++j)
+                        if (IsInside(staged[j].entry->name, key)) inside.push_back(staged[j].target);
+                    host.StepNote("commit " + std::to_string(++moves) + " " + above + "\\");
+                    if (files.MoveFolderIntoPlace(staging.Folder() + "\\" + above, target, inside)) {
+                        places.emplace(key, Place::Moved);
+                        placed = true;
+                        break;
+                    }
+                }
+                place = places.emplace(key, Place::There).first;
+            }
+            if (place->second == Place::Moved) {
+                placed = true;
+                break;
+            }
+        }
+        if (placed) continue;
+        host.StepNote("commit " + std::to_string(++moves) + " " + e.entry->name);
         try {
             entryFolders.Make(FolderPart(e.target));
             files.MoveIntoPlace(e.temporary, e.target);
@@ -221,7 +299,7 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
                 stream.Take(entry.size, {});
                 continue;
             }
-            const std::string temporary = staging.Temporary(i);
+            const std::string temporary = staging.Temporary(entry.name);
             if (WriteEntry(stream, files, temporary, entry)) {
                 staged.push_back({i, &entry, temporary, path});
             } else {
@@ -237,6 +315,8 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
         // now (a network share that dropped) is a failed run, not damage.
         throw std::runtime_error(std::string(kSetupUnreadable) + "\r\n\r\n(" + error.what() + ")");
     }
+    // Every temporary on the disk before the first is moved into place.
+    DropUnfinished(staged, files.FinishWrites(), host, files);
     // A cancel while the last entry was written still keeps what was there.
     if (host.Cancelled()) return;
     Commit(staged, staging, host, files, folder, log);

@@ -17,9 +17,23 @@ public:
     virtual ~OutputFile() = default;
     virtual void Write(const void* data, std::size_t length) = 0;  // throws FileWriteError
     // Sets the last-write time (a DOS date-time in local time; one that cannot
-    // be converted is ignored), makes the bytes durable and closes the file.
-    // Throws FileWriteError.
+    // be converted is ignored) and closes the file. Making its bytes durable
+    // may go on in the background until FileSink::FinishWrites. Throws
+    // FileWriteError.
     virtual void Close(std::uint32_t dosDateTime) = 0;
+};
+
+// A closed file whose bytes could not be made durable.
+struct FailedWrite {
+    std::string path;
+    FileWriteError error;
+    bool diskFull = false;  // the drive ran full: the whole run stops
+};
+
+// The files and folders below a folder, as full paths; every folder comes
+// after the folders inside it, so they can be removed in that order.
+struct FolderContents {
+    std::vector<std::string> files, folders;
 };
 
 class FileSink {
@@ -42,12 +56,22 @@ public:
     // FileWriteError when the target is locked or read-only; the file stays
     // where it was then.
     virtual void MoveIntoPlace(const std::string& file, const std::string& target) = 0;
+    // Renames a finished folder to `target`, which does not exist yet, in one
+    // step. `targetsInside` are where the files it holds end up (for the
+    // log). False when it cannot (the target appeared, the system refuses):
+    // then nothing moved.
+    virtual bool MoveFolderIntoPlace(const std::string& folder, const std::string& target,
+                                     const std::vector<std::string>& targetsInside) = 0;
     // Removes a file; one that is not there is fine. Never throws.
     virtual void RemoveFile(const std::string& path) = 0;
     // Removes a folder if it is empty; keeps it otherwise. Never throws.
     virtual void RemoveEmptyFolder(const std::string& path) = 0;
-    // The paths of the files directly in a folder (none when it is not there).
-    virtual std::vector<std::string> FilesIn(const std::string& folder) = 0;
+    // What a folder holds, at any depth (nothing when it is not there);
+    // links to folders elsewhere are not followed.
+    virtual FolderContents ContentsOf(const std::string& folder) = 0;
+    // Returns once every file closed so far is durable on the disk and no
+    // longer open, with the files that could not be made so.
+    virtual std::vector<FailedWrite> FinishWrites() { return {}; }
 };
 
 }  // namespace vx

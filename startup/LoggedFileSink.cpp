@@ -62,6 +62,19 @@ void LoggedFileSink::MoveIntoPlace(const std::string& file, const std::string& t
     log_.FileWritten(target);
 }
 
+bool LoggedFileSink::MoveFolderIntoPlace(const std::string& folder, const std::string& target,
+                                         const std::vector<std::string>& targetsInside) {
+    if (!files_.MoveFolderIntoPlace(folder, target, targetsInside)) return false;
+    for (const std::string& file : targetsInside) log_.FileWritten(file);
+    return true;
+}
+
+std::vector<FailedWrite> LoggedFileSink::FinishWrites() {
+    std::vector<FailedWrite> failed = files_.FinishWrites();
+    for (const FailedWrite& write : failed) log_.FileFailed(write.path, FailureReason(write.error));
+    return failed;
+}
+
 void LoggedFileSink::WriteWholeFile(const std::string& path, const std::string& content) {
     files_.WriteWholeFile(path, content);
     log_.FileWritten(path);

@@ -21,7 +21,12 @@ public:
     void MoveIntoPlace(const std::string& file, const std::string& target) override;
     void RemoveFile(const std::string& path) override { files_.RemoveFile(path); }
     void RemoveEmptyFolder(const std::string& path) override { files_.RemoveEmptyFolder(path); }
-    std::vector<std::string> FilesIn(const std::string& folder) override { return files_.FilesIn(folder); }
+    // Every file inside counts as written once the folder is in place.
+    bool MoveFolderIntoPlace(const std::string& folder, const std::string& target,
+                             const std::vector<std::string>& targetsInside) override;
+    FolderContents ContentsOf(const std::string& folder) override { return files_.ContentsOf(folder); }
+    // A temporary that could not be made durable is logged under its name.
+    std::vector<FailedWrite> FinishWrites() override;
 
 private:
     FileSink& files_;

@@ -1,14 +1,14 @@
 #include "startup/VersionText.h"
 
-#include <cstdio>
+#include "base/DecimalText.h"
 
 namespace vx {
 
 std::string FormatVersionText(std::uint32_t ms, std::uint32_t ls) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d.%d.%4d.%d", static_cast<int>(ms >> 16), static_cast<int>(ms & 0xFFFF),
-                  static_cast<int>(ls >> 16), static_cast<int>(ls & 0xFFFF));
-    return text;
+    // The third part is padded with blanks to four places (" 121"), as the
+    // version texts the installed-copy check compares have always been.
+    return PaddedDecimal(ms >> 16) + "." + PaddedDecimal(ms & 0xFFFF) + "." + PaddedDecimal(ls >> 16, 4, ' ') + "." +
+           PaddedDecimal(ls & 0xFFFF);
 }
 
 int CompareVersionText(std::string_view a, std::string_view b) {

@@ -29,7 +29,8 @@ void LoadResourcePicture(TPNGObject& picture, const std::wstring& name) {
 }
 
 std::wstring NameAtScale(const std::wstring& name, int scale) {
-    return scale == 100 ? name : name + L"_" + std::to_wstring(scale);
+    const std::string digits = std::to_string(scale);  // to_wstring would bring in the printf family
+    return scale == 100 ? name : name + L"_" + std::wstring(digits.begin(), digits.end());
 }
 
 // The base picture `name` at `scale`, decoded once for the pages that are

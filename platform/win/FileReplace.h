@@ -12,11 +12,19 @@ namespace vx::win {
 // the disk before it returns. Throws FileWriteError when the target is
 // read-only or in use; `file` stays then.
 void MoveIntoPlace(const std::string& file, const std::string& target);
+// Renames a finished folder to `target`, which must not exist (same volume),
+// in one step. False when it cannot (the target appeared, or the system
+// refuses): then nothing moved.
+bool MoveFolderIntoPlace(const std::string& folder, const std::string& target);
 // Removes a file, read-only or not; a missing one is fine. Never throws.
 void RemoveFile(const std::string& path);
 // Removes a folder that is empty; keeps it otherwise. Never throws.
 void RemoveEmptyFolder(const std::string& path);
-// The files directly in a folder, as full paths (none when it is not there).
-std::vector<std::string> FilesIn(const std::string& folder);
+// The files and folders below a folder, as full paths; every folder comes
+// after the folders inside it. Links to folders elsewhere are not followed.
+struct FolderListing {
+    std::vector<std::string> files, folders;
+};
+FolderListing TreeBelow(const std::string& folder);
 
 }  // namespace vx::win

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
+#include "base/DecimalText.h"
 #include "platform/win/Files.h"
 #include "platform/win/LongPath.h"
 
@@ -28,10 +27,9 @@ void LogFile::Append(std::string_view utf8) {
 std::string LocalTimeText() {
     SYSTEMTIME time{};
     GetLocalTime(&time);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", time.wYear, time.wMonth, time.wDay,
-                  time.wHour, time.wMinute, time.wSecond, time.wMilliseconds);
-    return text;
+    return PaddedDecimal(time.wYear, 4) + "-" + PaddedDecimal(time.wMonth, 2) + "-" + PaddedDecimal(time.wDay, 2) +
+           " " + PaddedDecimal(time.wHour, 2) + ":" + PaddedDecimal(time.wMinute, 2) + ":" +
+           PaddedDecimal(time.wSecond, 2) + "." + PaddedDecimal(time.wMilliseconds, 3);
 }
 
 }  // namespace vx::win

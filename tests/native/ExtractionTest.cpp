@@ -72,15 +72,23 @@ private:
 
 // Files in memory, with folders. Targets in `refuse` are locked: they can be
 // neither created nor replaced. Files whose name ends in one of `breakWrite`
-// fail at their first write; `room` bytes of writes (when set) fill the
-// drive: the write after them throws DiskFullError.
+// fail at their first write, and those in `breakFlush` when they are made
+// durable (true: the drive ran full); `room` bytes of writes (when set) fill
+// the drive: the write after them throws DiskFullError. A closed file stays
+// open until FinishWrites, as it does on disk: moving or removing it before
+// is recorded in `touchedWhileOpen`.
 class FakeFiles final : public FileSink {
 public:
     std::map<std::string, std::string> files;
     std::set<std::string> folders;
     std::set<std::string> refuse, breakWrite;
+    std::map<std::string, bool> breakFlush;
+    std::set<std::string> closedNotFinished;
+    std::vector<std::string> touchedWhileOpen;
     std::map<std::string, std::uint32_t> stamps;
     std::vector<std::string> moves;  // targets, in the order they were replaced
+    int folderMoves = 0;
+    bool refuseFolderMoves = false;
     std::optional<std::uint64_t> room;
     std::function<void(const std::string& target)> beforeMove;
 
@@ -102,6 +110,7 @@ public:
     }
     void WriteWholeFile(const std::string& path, const std::string& content) override { files[path] = content; }
     void MoveIntoPlace(const std::string& file, const std::string& target) override {
+        if (closedNotFinished.count(file)) touchedWhileOpen.push_back(file);
         if (beforeMove) beforeMove(target);
         if (refuse.count(target)) throw FileWriteError("in use: " + target);
         if (!FolderExists(FolderPart(target))) throw FileWriteError("no folder for " + target);
@@ -110,7 +119,20 @@ public:
         files.erase(file);
         moves.push_back(target);
     }
-    void RemoveFile(const std::string& path) override { files.erase(path); }
+    void RemoveFile(const std::string& path) override {
+        if (closedNotFinished.count(path)) touchedWhileOpen.push_back(path);
+        files.erase(path);
+    }
+    std::vector<FailedWrite> FinishWrites() override {
+        std::vector<FailedWrite> failed;
+        for (const auto& path : closedNotFinished) {
+            for (const auto& [name, diskFull] : breakFlush)
+                if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+                    failed.push_back({path, FileWriteError("cannot flush"), diskFull});
+        }
+        closedNotFinished.clear();
+        return failed;
+    }
     void RemoveEmptyFolder(const std::string& path) override {
         const std::string folder = Bare(path), inside = folder + "\\";
         for (const auto& [file, bytes] : files)
@@ -119,13 +141,48 @@ public:
             if (other.rfind(inside, 0) == 0) return;
         folders.erase(folder);
     }
-    std::vector<std::string> FilesIn(const std::string& folder) override {
-        std::vector<std::string> found;
+    FolderContents ContentsOf(const std::string& folder) override {
+        FolderContents contents;
         const std::string inside = Bare(folder) + "\\";
         for (const auto& [file, bytes] : files)
-            if (file.rfind(inside, 0) == 0 && file.find('\\', inside.size()) == std::string::npos)
-                found.push_back(file);
-        return found;
+            if (file.rfind(inside, 0) == 0) contents.files.push_back(file);
+        for (const auto& other : folders)
+            if (other.rfind(inside, 0) == 0) contents.folders.push_back(other);
+        // Deepest first: a longer name is never the parent of a shorter one.
+        std::stable_sort(contents.folders.begin(), contents.folders.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        return contents;
+    }
+    bool MoveFolderIntoPlace(const std::string& folder, const std::string& target,
+                             const std::vector<std::string>& targetsInside) override {
+        if (beforeMove) beforeMove(target);
+        if (refuseFolderMoves || FolderExists(target) || files.count(target)) return false;
+        const std::string from = Bare(folder);
+        auto renamed = [&](const std::string& path) { return target + path.substr(from.size()); };
+        std::map<std::string, std::string> moved;
+        for (auto it = files.begin(); it != files.end();) {
+            if (it->first.rfind(from + "\\", 0) == 0) {
+                moved[renamed(it->first)] = it->second;
+                stamps[renamed(it->first)] = stamps[it->first];
+                it = files.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        files.merge(moved);
+        std::set<std::string> movedFolders{target};
+        for (auto it = folders.begin(); it != folders.end();) {
+            if (*it == from || it->rfind(from + "\\", 0) == 0) {
+                movedFolders.insert(renamed(*it));
+                it = folders.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        folders.merge(movedFolders);
+        moves.insert(moves.end(), targetsInside.begin(), targetsInside.end());
+        ++folderMoves;
+        return true;
     }
 
 private:
@@ -142,7 +199,10 @@ private:
             }
             owner_.files[path_].append(static_cast<const char*>(data), length);
         }
-        void Close(std::uint32_t stamp) override { owner_.stamps[path_] = stamp; }
+        void Close(std::uint32_t stamp) override {
+            owner_.stamps[path_] = stamp;
+            owner_.closedNotFinished.insert(path_);
+        }
 
     private:
         FakeFiles& owner_;
@@ -153,6 +213,9 @@ private:
 const std::string& Content(const PackageInput& file) { return std::get<std::string>(file.content); }
 
 std::string In(const std::string& name) { return std::string(kFolder) + "\\" + name; }
+
+// Where an entry waits until the run is proven.
+std::string Staged(const std::string& name) { return In(kStagingFolderName) + "\\" + name; }
 
 // Nine entries, the number of the example package; one spans several
 // inflate chunks so entries cross chunk borders.
@@ -250,6 +313,7 @@ TEST(Extraction, KeepRule) {
         const auto files = NineFiles();
         Install run(files);
         run.disk.files[In(c.existing)] = "old";
+        run.disk.folders.insert(FakeFiles::Bare(FolderPart(In(c.existing))));
         run.Extract();
         for (const auto& file : files) {
             const bool isExisting = In(file.name) == In(c.existing);
@@ -276,17 +340,20 @@ TEST(Extraction, KeptNamesFoldAsciiCaseOnly) {
 // fails halfway through, is reported with a box and skipped: the older file
 // stays, its temporary goes, and every later entry gets its own bytes.
 TEST(Extraction, GoesOnAfterAFailedEntryWithTheNextEntrysBytes) {
-    for (const bool failWhileWriting : {false, true}) {
+    enum class Failure { Replace, Write, Flush };
+    for (const Failure failure : {Failure::Replace, Failure::Write, Failure::Flush}) {
         const auto files = NineFiles();
         Install run(files);
         PutOlderCopy(run.disk, files);
         const std::string big = In("data\\big.pak");
-        if (failWhileWriting)
-            run.disk.breakWrite = {"\\4.tmp", "\\7.tmp"};  // the temporaries of big.pak and zqtip.exe
-        else
-            run.disk.refuse = {big, In("zqtip.exe")};
+        const std::string bigTemporary = Staged("data\\big.pak"), tipTemporary = Staged("zqtip.exe");
+        if (failure == Failure::Write) run.disk.breakWrite = {bigTemporary, tipTemporary};
+        if (failure == Failure::Flush) run.disk.breakFlush = {{bigTemporary, false}, {tipTemporary, false}};
+        if (failure == Failure::Replace) run.disk.refuse = {big, In("zqtip.exe")};
+        const int row = static_cast<int>(failure);
         run.Extract();
-        ASSERT_EQ(run.host.messages.size(), 2u) << failWhileWriting;
+        EXPECT_TRUE(run.disk.touchedWhileOpen.empty()) << row;
+        ASSERT_EQ(run.host.messages.size(), 2u) << row;
         EXPECT_EQ(run.host.messages[0].text, big + kFailed);
         EXPECT_EQ(run.host.messages[0].caption, "系统提示");
         EXPECT_EQ(run.host.messages[0].kind, MessageKind::Warning);
@@ -297,7 +364,7 @@ TEST(Extraction, GoesOnAfterAFailedEntryWithTheNextEntrysBytes) {
             EXPECT_EQ(run.disk.files[In(file.name)], failed ? "old " + file.name : Content(file)) << file.name;
         }
         EXPECT_EQ(run.disk.files[In("Install.log")], Log(files)) << "failed entries are listed too";
-        EXPECT_FALSE(HasTemporaries(run.disk)) << failWhileWriting;
+        EXPECT_FALSE(HasTemporaries(run.disk)) << row;
     }
 }
 
@@ -432,15 +499,23 @@ TEST(Extraction, FullDriveStopsTheRunAndReplacesNothing) {
     const auto files = NineFiles();
     std::uint64_t total = 0;
     for (const auto& file : files) total += Content(file).size();
-    for (const std::uint64_t room : {std::uint64_t{0}, std::uint64_t{20}, total / 2, total - 1}) {
+    // No room given: the drive is found full only when the last temporary
+    // is made durable, after the stream was proven.
+    const std::optional<std::uint64_t> full = std::nullopt;
+    for (const std::optional<std::uint64_t> room : {std::optional<std::uint64_t>{0}, std::optional<std::uint64_t>{20},
+                                                     std::optional<std::uint64_t>{total / 2},
+                                                     std::optional<std::uint64_t>{total - 1}, full}) {
         for (const bool update : {false, true}) {
             Install run(files);
             if (update) PutOlderCopy(run.disk, files);
             const DiskState before = StateOf(run.disk);
             run.disk.room = room;
-            EXPECT_THROW(run.Extract(), DiskFullError) << room;
-            EXPECT_EQ(StateOf(run.disk), before) << "room " << room << ", update " << update;
+            if (!room) run.disk.breakFlush = {{Staged("readme.txt"), true}};
+            const std::string which = room ? std::to_string(*room) : "at the flush";
+            EXPECT_THROW(run.Extract(), DiskFullError) << which;
+            EXPECT_EQ(StateOf(run.disk), before) << "room " << which << ", update " << update;
             EXPECT_TRUE(run.host.messages.empty()) << "one message for the run, from its caller";
+            EXPECT_TRUE(run.disk.touchedWhileOpen.empty()) << which;
         }
     }
 }
@@ -453,8 +528,11 @@ TEST(Extraction, TemporariesOfAnEndedRunAreRemoved) {
     PutOlderCopy(run.disk, files);
     const std::string staging = In(kStagingFolderName);
     run.disk.folders.insert(staging);
-    run.disk.files[staging + "\\3.tmp"] = "half";
-    run.disk.files[staging + "\\12.tmp"] = "from an older package";
+    run.disk.folders.insert(staging + "\\data");
+    run.disk.folders.insert(staging + "\\old");
+    run.disk.folders.insert(staging + "\\old\\deeper");
+    run.disk.files[staging + "\\data\\big.pak"] = "half";
+    run.disk.files[staging + "\\old\\deeper\\gone.dat"] = "from an older package";
     run.Extract();
     EXPECT_FALSE(HasTemporaries(run.disk));
     for (const auto& file : files) EXPECT_EQ(run.disk.files[In(file.name)], Content(file)) << file.name;
@@ -485,6 +563,35 @@ TEST(Extraction, ReplacesUnderThePendingMarkWithTheMainProgramLast) {
     EXPECT_EQ(run.host.notes.back(), "complete");
 }
 
+// A folder the install folder does not have yet is moved into place whole,
+// once, with every entry it holds; where it is there already, or the whole
+// move is refused, its entries move one by one. The result is the same.
+TEST(Extraction, MovesAFolderTheInstallFolderLacksWhole) {
+    const std::vector<PackageInput> files{File("VazErevor.exe", "MZ main"), File("data\\a.pak", "a"),
+                                          File("data\\maps\\b.map", "b"), File("data\\c.pak", "c"),
+                                          File("readme.txt", "r"), File("data\\maps\\d.map", "d")};
+    struct Row {
+        const char* name;
+        std::set<std::string> foldersThere;
+        bool refuse;
+        int folderMoves;
+    };
+    for (const Row& row : {Row{"fresh install", {}, false, 1}, Row{"data is there, data\\maps is not", {"data"}, false, 1},
+                           Row{"every folder is there", {"data", "data\\maps"}, false, 0},
+                           Row{"whole moves refused", {}, true, 0}}) {
+        Install run(files);
+        run.disk.folders.insert(kFolder);
+        for (const auto& folder : row.foldersThere) run.disk.folders.insert(In(folder));
+        run.disk.refuseFolderMoves = row.refuse;
+        run.Extract();
+        for (const auto& file : files) EXPECT_EQ(run.disk.files[In(file.name)], Content(file)) << row.name << ": " << file.name;
+        EXPECT_EQ(run.disk.folderMoves, row.folderMoves) << row.name;
+        EXPECT_EQ(run.disk.moves.size(), files.size()) << row.name << ": every file placed once";
+        EXPECT_EQ(run.disk.moves.back(), In("VazErevor.exe")) << row.name;
+        EXPECT_FALSE(HasTemporaries(run.disk)) << row.name;
+    }
+}
+
 TEST(Extraction, StepNotesAndPumpsInOrder) {
     Install run(std::vector<PackageInput>{File("a.dat", "a"), File("b\\c.dat", "c")});
     std::vector<std::string> events;
@@ -493,7 +600,7 @@ TEST(Extraction, StepNotesAndPumpsInOrder) {
     };
     run.Extract();
     EXPECT_EQ(run.host.notes, (std::vector<std::string>{"inflate", "entry 1 a.dat", "entry 2 b\\c.dat",
-                                                        "commit 1 a.dat", "commit 2 b\\c.dat", "install log"}));
+                                                        "commit 1 a.dat", "commit 2 b\\", "install log"}));
     // After the manifest, before the payload inflates and before each entry
     // is written, right after its note: a stop made at the note takes effect
     // there.

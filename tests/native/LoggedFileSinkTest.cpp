@@ -36,7 +36,10 @@ public:
     }
     void RemoveFile(const std::string&) override {}
     void RemoveEmptyFolder(const std::string&) override {}
-    std::vector<std::string> FilesIn(const std::string&) override { return {}; }
+    bool MoveFolderIntoPlace(const std::string&, const std::string&, const std::vector<std::string>&) override {
+        return true;
+    }
+    FolderContents ContentsOf(const std::string&) override { return {}; }
 
 private:
     class File final : public OutputFile {

@@ -1,0 +1,44 @@
+#pragma once
+// A few worker threads for jobs that wait on the disk rather than the
+// processor, run in no particular order. Post blocks while `capacity` jobs
+// wait, so a producer cannot run far ahead of the workers. When no worker
+// thread can be started, each job runs at once in Post: slower, never lost.
+// Win32 threads and locks, not the C++ ones: the setup program stays small.
+#include <windows.h>
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/win/Handles.h"
+
+namespace vx::win {
+
+class BackgroundJobs {
+public:
+    BackgroundJobs(unsigned threads, std::size_t capacity);
+    // Runs every job posted so far, then ends the workers.
+    ~BackgroundJobs();
+    BackgroundJobs(const BackgroundJobs&) = delete;
+    BackgroundJobs& operator=(const BackgroundJobs&) = delete;
+
+    // `job` must not throw: it reports its own failures.
+    void Post(std::function<void()> job);
+    // Returns once every job posted so far has run; what they wrote is
+    // visible to the caller then.
+    void Wait();
+
+private:
+    static DWORD WINAPI Work(void* self);
+
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t capacity_;
+    std::size_t running_ = 0;
+    bool stopping_ = false;
+    std::vector<UniqueHandle> workers_;
+};
+
+}  // namespace vx::win
