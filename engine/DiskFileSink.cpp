@@ -11,66 +11,27 @@ namespace vx {
 
 namespace {
 
-// Flushes wait on the disk, not the processor: several at once let the file
-// system write them together while one thread inflates.
-constexpr unsigned kFlushThreads = 4;
-// Files closed but not yet flushed, each holding its handle: a bound keeps a
-// run of small files from opening thousands at once.
-constexpr std::size_t kWaitingFlushes = 64;
-
 class DiskFile final : public OutputFile {
 public:
-    // Not sized ahead: a file that fails part-way never looks complete.
-    DiskFile(const std::string& path, DiskFileSink& sink)
-        : path_(path), writer_(std::make_shared<win::FileWriter>(path)), sink_(sink) {}
-    void Write(const void* data, std::size_t length) override { writer_->Write(data, length); }
+    DiskFile(BackgroundFiles& background, const std::string& path) : background_(background), file_(background.Open(path)) {}
+    ~DiskFile() override {
+        if (!closed_) background_.Abandon(file_);
+    }
+    void Write(const void* data, std::size_t length) override { background_.Write(file_, data, length); }
     void Close(std::uint32_t dosDateTime) override {
-        writer_->SetLastWriteTime(dosDateTime);
-        // On the disk before it replaces anything (FinishWrites comes before
-        // the first move): a power cut after the switch must not find the
-        // name pointing at bytes never written.
-        sink_.FlushInBackground(
-            [writer = std::move(writer_)] {
-                writer->Flush();
-                writer->Close();
-            },
-            path_);
+        background_.Close(file_, dosDateTime);
+        closed_ = true;
     }
 
 private:
-    std::string path_;
-    std::shared_ptr<win::FileWriter> writer_;
-    DiskFileSink& sink_;
+    BackgroundFiles& background_;
+    BackgroundFiles::File& file_;
+    bool closed_ = false;
 };
 
 }  // namespace
 
-DiskFileSink::DiskFileSink() = default;
-
-DiskFileSink::~DiskFileSink() = default;  // the queue runs what is left, then ends
-
-void DiskFileSink::FlushInBackground(std::function<void()> flushAndClose, const std::string& path) {
-    if (!workers_) workers_ = std::make_unique<win::BackgroundJobs>(kFlushThreads, kWaitingFlushes);
-    Flush& flush = flushes_.emplace_back(Flush{path, std::nullopt});
-    workers_->Post([&flush, flushAndClose = std::move(flushAndClose)] {
-        try {
-            flushAndClose();
-        } catch (const FileWriteError& error) {
-            flush.failure = FailedWrite{flush.path, error, dynamic_cast<const DiskFullError*>(&error) != nullptr};
-        } catch (const std::exception& error) {
-            flush.failure = FailedWrite{flush.path, FileWriteError(error.what())};
-        }
-    });
-}
-
-std::vector<FailedWrite> DiskFileSink::FinishWrites() {
-    if (workers_) workers_->Wait();
-    std::vector<FailedWrite> failed;
-    for (Flush& flush : flushes_)
-        if (flush.failure) failed.push_back(std::move(*flush.failure));
-    flushes_.clear();
-    return failed;
-}
+std::vector<FailedWrite> DiskFileSink::FinishWrites() { return background_.Finish(); }
 
 bool DiskFileSink::FileExists(const std::string& path) { return win::FileExists(path); }
 
@@ -82,7 +43,7 @@ void DiskFileSink::MakeFolder(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> DiskFileSink::Create(const std::string& path, std::uint64_t) {
-    return std::make_unique<DiskFile>(path, *this);
+    return std::make_unique<DiskFile>(background_, path);
 }
 
 void DiskFileSink::WriteWholeFile(const std::string& path, const std::string& content) {
