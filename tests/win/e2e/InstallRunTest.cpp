@@ -151,7 +151,7 @@ class DamagedSetup : public testing::TestWithParam<DamageCase> {};
 TEST_P(DamagedSetup, SaysSoAndWritesNothing) {
     MakeSetup(kSetup, ProductFiles(), {'2', "t01:9"});
     GetParam().damage(kSetup);
-    const RunResult run = RunSetup(kSetup, Undebugged());
+    const RunResult run = RunSetup(kSetup);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     ASSERT_EQ(run.dialogs.size(), 1u);

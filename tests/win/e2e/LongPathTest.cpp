@@ -76,7 +76,9 @@ TEST(LongPaths, ALongInstallFolderAndDeepEntriesInstallAndNothingLandsOutside) {
     for (const auto& file : files) {
         if (file.name == "config.ini") continue;
         const std::wstring name = file.name == files.back().name ? L"data\\" + deep : std::wstring();
-        if (!name.empty()) EXPECT_EQ(ReadBytes(extended + name), "deep entry");
+        if (!name.empty()) {
+            EXPECT_EQ(ReadBytes(extended + name), "deep entry");
+        }
     }
     EXPECT_EQ(ReadBytes(extended + L"VazErevor.exe"), ContentOf(files[1]));
     // The settings file is the package's, with the area of its tag, in the

@@ -185,7 +185,7 @@ TEST(Startup, UnattendedMarkerNeverShowsTheWindow) {
 TEST(Startup, DamagedPackageIsRefusedWhenItWouldInstall) {
     MakeProductSetup('2');
     DamageManifest(kSetup);
-    const RunResult run = RunSetup(kSetup, Undebugged());
+    const RunResult run = RunSetup(kSetup);
     EXPECT_EQ(run.exitCode, 2u);
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);

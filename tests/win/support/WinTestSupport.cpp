@@ -166,34 +166,17 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     // two looks at the screen. The test's own hook sees every note too, and
     // may end the program while it stands at a note (a kill from outside).
     std::atomic<bool> shownNoted{false};
-    std::unique_ptr<DebuggedProgram> debugged;
-    vx::win::UniqueHandle started;
-    HANDLE process = nullptr;
-    DWORD processId = 0;
-    if (options.asDebugger) {
-        debugged = std::make_unique<DebuggedProgram>(
-            setup, commandLine, setup.parent_path(), [&options, &shownNoted](DWORD id, const std::wstring& note) {
-                if (note == kWindowShownNote) shownNoted = true;
-                if (options.onDebugNote) options.onDebugNote(note, MainWindowOf(id));
-                if (options.endAtNote && options.endAtNote(note)) {
-                    const vx::win::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
-                    if (process) TerminateProcess(process.get(), kEndedFromOutside);
-                }
-            });
-        process = debugged->Process();
-        processId = debugged->Id();
-    } else {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessW(setup.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            setup.parent_path().c_str(), &startup, &info))
-            throw std::runtime_error("cannot start the setup program");
-        CloseHandle(info.hThread);
-        started = vx::win::UniqueHandle(info.hProcess);
-        process = info.hProcess;
-        processId = info.dwProcessId;
-    }
+    const DebuggedProgram debugged(
+        setup, commandLine, setup.parent_path(), [&options, &shownNoted](DWORD id, const std::wstring& note) {
+            if (note == kWindowShownNote) shownNoted = true;
+            if (options.onDebugNote) options.onDebugNote(note, MainWindowOf(id));
+            if (options.endAtNote && options.endAtNote(note)) {
+                const vx::win::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+                if (process) TerminateProcess(process.get(), kEndedFromOutside);
+            }
+        });
+    const HANDLE process = debugged.Process();
+    const DWORD processId = debugged.Id();
     bool mainWindowDone = false;
     const ULONGLONG deadline = GetTickCount64() + options.timeoutMs;
     std::vector<HWND> answered;

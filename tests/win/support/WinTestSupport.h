@@ -88,11 +88,6 @@ struct RunOptions {
     // first note for which this returns true, while it stands still there:
     // as the task manager or a power cut ends it, at an exact point.
     std::function<bool(const std::wstring& note)> endAtNote;
-    // False: started plainly, not as the test's debuggee (no notes; a window
-    // is then seen only by looking). For runs refused on a damaged manifest:
-    // under Wine 8 with a debugger attached, that exception's unwinding
-    // loses a register and the program crashes, which it does not on its own.
-    bool asDebugger = true;
 };
 inline constexpr DWORD kEndedFromOutside = 0xDEAD;
 
@@ -134,11 +129,6 @@ inline std::wstring Joined(const std::vector<std::wstring>& events) {
     return all;
 }
 
-inline RunOptions Undebugged() {
-    RunOptions options;
-    options.asDebugger = false;
-    return options;
-}
 // Where the tests put the setup they run, as a player's download lands.
 inline const fs::path kSetup = L"C:\\Downloads\\Setup.exe";
 
