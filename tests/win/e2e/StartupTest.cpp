@@ -1,4 +1,6 @@
 // The four start-up outcomes, with real processes, registry and files.
+#include <cwchar>
+
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"
@@ -183,7 +185,8 @@ struct HiddenRunCase {
     HANDLE (*prepare)();  // returns a handle to close once the run is over, or null
     bool asDebugger;      // see RunOptions::asDebugger
     DWORD exitCode;
-    const wchar_t* message;  // the start of the one message box, or null for none
+    const wchar_t* message;  // the one message box's text, or null for none
+    bool messageWithDetails;  // the text goes on with what was found
     bool installs;
 };
 void PrintTo(const HiddenRunCase& c, std::ostream* out) { *out << c.name; }
@@ -206,7 +209,8 @@ TEST_P(HiddenRun, NeverShowsTheWindow) {
     if (c.message) {
         ASSERT_EQ(run.dialogs.size(), 1u);
         EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
-        EXPECT_EQ(run.dialogs[0].text.rfind(c.message, 0), 0u) << Cp936(run.dialogs[0].text);
+        const std::wstring& text = run.dialogs[0].text;
+        EXPECT_EQ(c.messageWithDetails ? text.substr(0, std::wcslen(c.message)) : text, c.message) << Cp936(text);
     } else {
         EXPECT_TRUE(run.dialogs.empty());
     }
@@ -220,11 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
     Startup, HiddenRun,
     testing::Values(
         // Another copy runs: it says so and ends.
-        HiddenRunCase{"SecondInstance", AnotherCopyRuns, true, 4, L"VEvored安装包已经运行.", false},
-        HiddenRunCase{"UnattendedMarker", UnattendedPackage, true, 0, nullptr, true},
+        HiddenRunCase{"SecondInstance", AnotherCopyRuns, true, 4, L"VEvored安装包已经运行.", false, false},
+        HiddenRunCase{"UnattendedMarker", UnattendedPackage, true, 0, nullptr, false, true},
         // Without a current copy a damaged manifest is refused before
         // anything is written.
-        HiddenRunCase{"DamagedPackage", DamagedPackage, false, 2, L"安装文件已损坏或不完整，请重新下载安装程序。", false}),
+        HiddenRunCase{"DamagedPackage", DamagedPackage, false, 2, L"安装文件已损坏或不完整，请重新下载安装程序。", true,
+                      false}),
     [](const testing::TestParamInfo<HiddenRunCase>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -187,6 +187,20 @@ int DifferingPagePixels(HWND window, const Pixels& shot, const Pixels& page, con
     return differing;
 }
 
+// The page's picture fills the screenshot outside the controls: exactly when
+// it was made for the scale.
+void ExpectPageShown(HWND window, const Pixels& shot, const Pixels& page, const ScaleCase& scale,
+                     const std::wstring& name) {
+    const int differing = DifferingPagePixels(window, shot, page, scale, name);
+    if (scale.Made()) {
+        EXPECT_EQ(differing, 0) << Cp936(name);
+    } else {
+        // Scaling filters differ along sharp edges (about 1 % of the page); a
+        // page cut off or drawn at another scale differs in a large part.
+        EXPECT_LT(differing, page.width * page.height / 20) << Cp936(name);
+    }
+}
+
 // Where `picture` shows in `shot` near `expected` (within `radius` pixels):
 // the place where the fewest of its opaque pixels differ by more than the
 // tolerance, and that share of them.
@@ -266,15 +280,7 @@ TEST_P(WizardScale, DrawsThePicturesOfItsScaleAndInstallsFromTheScaledButton) {
         const Pixels shot = CaptureClient(window);
         ASSERT_EQ(shot.width, welcome.width);
         ASSERT_EQ(shot.height, welcome.height);
-        const int differing = DifferingPagePixels(window, shot, welcome, scale, L"welcome-" + dpiName);
-        if (scale.Made()) {
-            EXPECT_EQ(differing, 0);
-        } else {
-            // Scaling filters differ along sharp edges (about 1 % of the
-            // page); a page cut off or drawn at another scale differs in a
-            // large part of it.
-            EXPECT_LT(differing, welcome.width * welcome.height / 20);
-        }
+        ExpectPageShown(window, shot, welcome, scale, L"welcome-" + dpiName);
         ExpectButtonAt(shot, kMainButton, L"btn_install", scale);
         ExpectButtonAt(shot, kCustomButton, L"btn_custom", scale);
 
@@ -285,7 +291,9 @@ TEST_P(WizardScale, DrawsThePicturesOfItsScaleAndInstallsFromTheScaledButton) {
         ASSERT_TRUE(finished) << PageName(teller.Shown(window));
         ASSERT_TRUE(WaitUntilPainted(window));
         SaveScreenshot(window, L"finish-" + dpiName);
-        ExpectButtonAt(CaptureClient(window), kMainButton, L"btn_start", scale);
+        const Pixels finish = CaptureClient(window);
+        ExpectPageShown(window, finish, teller.Picture(Page::Finish), scale, L"finish-" + dpiName);
+        ExpectButtonAt(finish, kMainButton, L"btn_start", scale);
         Click(window, install);  // the finish page's start button lies there too
     });
     ASSERT_TRUE(finished);
