@@ -1,5 +1,6 @@
 #include "engine/package/PackageWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cerrno>
 #include <fstream>
@@ -124,8 +125,9 @@ void ValidatePackage(const std::vector<PackageInput>& files, const PackageOption
 }
 
 void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, const PackageOptions& options,
-                  const CompressionSettings& compression, const WriteProgress& progress) {
+                  const CompressionSettings& compression, const WriteProgress& progress, std::uint64_t lengthLimit) {
     ValidatePackage(files, options);
+    const std::uint64_t limit = std::min(lengthLimit, static_cast<std::uint64_t>(kMaxLength));
     const std::string manifest = ManifestText(files);
     std::uint64_t payloadSize = 0;
     for (const auto& file : files) payloadSize += file.size;
@@ -139,15 +141,14 @@ void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, con
     // out as soon as the stream written so far (plus its checksum) passes the
     // limit, not after the whole payload.
     ChunkedDeflater deflater(out, compression, [&](std::uint64_t in, std::uint64_t written) {
-        if (PackageLengthWith(manifest.size(), written + 4) > static_cast<std::uint64_t>(kMaxLength))
-            RefuseLargePackage();
+        if (PackageLengthWith(manifest.size(), written + 4) > limit) RefuseLargePackage();
         if (progress) progress(in);
     });
     for (const auto& file : files) DeflateContent(deflater, file);
     deflater.Finish();
 
     const std::uint64_t packageLength = PackageLengthWith(manifest.size(), deflater.Written());
-    if (packageLength > static_cast<std::uint64_t>(kMaxLength)) RefuseLargePackage();
+    if (packageLength > limit) RefuseLargePackage();
     out << Digits(packageLength, 10) << Digits(manifest.size(), 10);
     if (options.modeDigit) out << kMarkerPrefix << *options.modeDigit;
     if (options.tagBlock) out << *options.tagBlock << kTagLengthPrefix << Digits(options.tagBlock->size(), 4);

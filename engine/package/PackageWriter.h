@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/package/ChunkedDeflate.h"
+#include "engine/package/PackageLayout.h"
 
 namespace vx {
 
@@ -46,9 +47,11 @@ using WriteProgress = std::function<void(std::uint64_t bytesDone)>;
 // Validates, then writes the package (without the stub) to `out`. Throws
 // PackageRefused, or std::runtime_error when a file cannot be read or
 // changed size while being packed. The files are read as they are packed,
-// never held whole.
+// never held whole. `lengthLimit` stands in for the format's limit when it
+// is lower (a test of a large build that stops without writing 2 GiB).
 void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, const PackageOptions& options,
-                  const CompressionSettings& compression = {}, const WriteProgress& progress = {});
+                  const CompressionSettings& compression = {}, const WriteProgress& progress = {},
+                  std::uint64_t lengthLimit = kMaxLength);
 
 // The tag block made from tags in "t01:VALUE" form.
 std::string JoinTags(const std::vector<std::string>& tags);

@@ -313,22 +313,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {kRefused, 0, kAccepted, {"", "", "", ""}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// Found by fuzzing the manifest: a lead byte followed by a byte that cannot
-// end a double-byte character (here ":" and "/") was stepped over as one
-// character, so the name passed although Windows may read the ":" or "/" on
-// its own. Such names are not code page 936 text and are refused.
+// A name that is not code page 936 text (a lead byte followed by a byte that
+// cannot end a double-byte character; every such name is in the name table
+// of ManifestTest.cpp) in a whole package: refused before anything is
+// inflated.
 TEST(DamagedPackage, NamesWithBrokenDoubleBytePairsAreRefused) {
-    const std::pair<std::string, bool> cases[] = {
-        {"\x81:stream", false},
-        {"a\x81:b", false},
-        {"x\x81/..\\evil.dll", false},
-        {"name\x81", false},  // lead byte without its second byte
-        {"a\x81\x7F" "b", false},
-        {"\xB0\xB2\\\x81\x40" "b", true},  // well-formed characters pass
-    };
-    for (const auto& [name, safe] : cases) EXPECT_EQ(IsSafeEntryName(name), safe) << name;
-
-    // The same name in a whole package: refused before anything is inflated.
     auto files = Files();
     files[1].name = "okay.dat";
     std::string setup = SetupBytes(files, PackageOptions{'1', kTagBlock});

@@ -70,6 +70,16 @@ TEST(ManifestEntries, NamesMustStayInsideTheTargetFolder) {
         {"VazErevor.exe:stream", false},
         {"", false},
         {"..", false},
+        // Found by fuzzing: a lead byte followed by a byte that cannot end a
+        // double-byte character (here ":" and "/") was stepped over as one
+        // character, so the name passed although Windows may read the ":" or
+        // "/" on its own. Such names are not code page 936 text.
+        {"\x81:stream", false},
+        {"a\x81:b", false},
+        {"x\x81/..\\evil.dll", false},
+        {"name\x81", false},  // lead byte without its second byte
+        {"a\x81\x7F" "b", false},
+        {"\xB0\xB2\\\x81\x40" "b", true},  // well-formed characters pass
     };
     for (const auto& [name, safe] : cases) EXPECT_EQ(IsSafeEntryName(name), safe) << name;
 }

@@ -55,34 +55,28 @@ TGameZQInfo TagsOf(const std::string& tail, const std::string& fileName) {
 }  // namespace
 
 TEST(ReadPackageTags, EveryTrailerShape) {
-    // Marker only: tags from the file name alone.
-    auto info = TagsOf("YXZQAZFS:2", "Setup-12_345.exe");
-    EXPECT_EQ(info.AZFS, "YXZQAZFS:2");
-    EXPECT_EQ(info.AreaID, "12");
-    EXPECT_EQ(info.gameID, "345");
-    EXPECT_EQ(info.ggtdAddr, "");
-
-    // The example trailer: marker, "t01:9", "zqlen:0005".
-    info = TagsOf("YXZQAZFS:1t01:9zqlen:0005", "Setup-12_345.exe");
-    EXPECT_EQ(info.AZFS, "YXZQAZFS:1");
-    EXPECT_EQ(info.AreaID, "9");
-    EXPECT_EQ(info.gameID, "345");
-
-    // Tags without a marker.
-    info = TagsOf("0000000000t03:xzqlen:0005", "Setup.exe");
-    EXPECT_EQ(info.AZFS, "");
-    EXPECT_EQ(info.gameID, "x");
-
-    // Zero tag length with a marker in front: the marker is at L - 20.
-    info = TagsOf("YXZQAZFS:1zqlen:0000", "Setup-4_5.exe");
-    EXPECT_EQ(info.AZFS, "YXZQAZFS:1");
-    EXPECT_EQ(info.AreaID, "4");
-
-    // No trailer: nothing, not even the file name.
-    info = TagsOf("00000000000000000000", "Setup-12_345.exe");
-    EXPECT_EQ(info.AZFS, "");
-    EXPECT_EQ(info.AreaID, "");
-    EXPECT_EQ(info.gameID, "");
+    struct Case {
+        const char* shape;
+        std::string tail;  // the setup file's last bytes
+        std::string fileName;
+        std::string azfs, areaID, gameID;
+    };
+    const Case cases[] = {
+        {"marker only: tags from the file name alone", "YXZQAZFS:2", "Setup-12_345.exe", "YXZQAZFS:2", "12", "345"},
+        {"marker, \"t01:9\", \"zqlen:0005\"", "YXZQAZFS:1t01:9zqlen:0005", "Setup-12_345.exe", "YXZQAZFS:1", "9",
+         "345"},
+        {"tags without a marker", "0000000000t03:xzqlen:0005", "Setup.exe", "", "", "x"},
+        {"zero tag length after a marker: the marker is at L - 20", "YXZQAZFS:1zqlen:0000", "Setup-4_5.exe",
+         "YXZQAZFS:1", "4", "5"},
+        {"no trailer: nothing, not even the file name", "00000000000000000000", "Setup-12_345.exe", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto info = TagsOf(c.tail, c.fileName);
+        EXPECT_EQ(info.AZFS, c.azfs) << c.shape;
+        EXPECT_EQ(info.AreaID, c.areaID) << c.shape;
+        EXPECT_EQ(info.gameID, c.gameID) << c.shape;
+        EXPECT_EQ(info.ggtdAddr, "") << c.shape;
+    }
 }
 
 TEST(ReadPackageTags, MalformedTagLengthIsAnError) {

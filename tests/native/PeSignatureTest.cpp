@@ -85,39 +85,48 @@ TEST_P(TableShapes, TableFollowedByMoreThanItsPaddingIsNotTheSignature) {
     }
 }
 
-// A stub signed before the package was appended: its table lies in front of
-// the package and is not the file's signature.
-TEST_P(TableShapes, TableInTheMiddleIsIgnored) {
-    std::string stub = PeImage(GetParam());
-    NameTable(stub, GetParam(), stub.size(), 32);
-    stub += std::string(32, 'C');
-    const std::string file = SetupBytes(SampleFiles(), kOptions, stub);
-    ExpectPackageEndingAt(file, file.size());
-}
-
-TEST_P(TableShapes, TablePastTheEndIsIgnored) {
-    std::string file = SetupBytes(SampleFiles(), kOptions, PeImage(GetParam()));
-    NameTable(file, GetParam(), file.size() - 8, 16);
-    ExpectPackageEndingAt(file, file.size());
-    auto source = Source(file);
-    EXPECT_FALSE(HasCertificateTable(source));
-}
-
-TEST_P(TableShapes, NoTable) {
-    const std::string file = SetupBytes(SampleFiles(), kOptions, PeImage(GetParam()));
-    ExpectPackageEndingAt(file, file.size());
-    auto source = Source(file);
-    EXPECT_FALSE(HasCertificateTable(source));
-}
-
 INSTANTIATE_TEST_SUITE_P(Kinds, TableShapes, testing::Values(PeKind::Pe32, PeKind::Pe32Plus),
                          [](const auto& info) { return std::string(info.param == PeKind::Pe32 ? "pe32" : "pe32plus"); });
 
-TEST(PeSignature, NotAnImage) {
-    const std::string file = SetupBytes(SampleFiles(), kOptions);
+// Files whose end is the package's end: no table ends them.
+struct UnsignedCase {
+    std::string name;
+    std::string file;
+    bool namesATable;  // the image's security directory names a table inside the file
+};
+void PrintTo(const UnsignedCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<UnsignedCase> UnsignedFiles() {
+    std::vector<UnsignedCase> cases;
+    for (PeKind kind : {PeKind::Pe32, PeKind::Pe32Plus}) {
+        const std::string prefix = kind == PeKind::Pe32 ? "pe32_" : "pe32plus_";
+        // A stub signed before the package was appended: its table lies in
+        // front of the package and is not the file's signature.
+        std::string stub = PeImage(kind);
+        NameTable(stub, kind, stub.size(), 32);
+        stub += std::string(32, 'C');
+        cases.push_back({prefix + "TableInTheMiddle", SetupBytes(SampleFiles(), kOptions, stub), true});
+
+        std::string pastTheEnd = SetupBytes(SampleFiles(), kOptions, PeImage(kind));
+        NameTable(pastTheEnd, kind, pastTheEnd.size() - 8, 16);
+        cases.push_back({prefix + "TablePastTheEnd", pastTheEnd, false});
+
+        cases.push_back({prefix + "NoTable", SetupBytes(SampleFiles(), kOptions, PeImage(kind)), false});
+    }
+    cases.push_back({"NotAnImage", SetupBytes(SampleFiles(), kOptions), false});
+    return cases;
+}
+
+class Unsigned : public testing::TestWithParam<UnsignedCase> {};
+
+TEST_P(Unsigned, PackageEndsWithTheFile) {
+    const std::string& file = GetParam().file;
     ExpectPackageEndingAt(file, file.size());
     auto source = Source(file);
-    EXPECT_FALSE(HasCertificateTable(source));
+    EXPECT_EQ(HasCertificateTable(source), GetParam().namesATable);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, Unsigned, testing::ValuesIn(UnsignedFiles()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/setup-package/Commands.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -142,6 +143,18 @@ void CheckUninstaller(const std::vector<PackageInput>& files, const fs::path& fr
                 " copy this project's uninstaller (dist/product/" << kUninstallerName << ") into that folder\n";
 }
 
+// A lower package limit than the format's 2 GiB, for tests only (so that a
+// build that stops at the limit needs megabytes, not gigabytes): read from
+// the environment, never offered on the command line or in the help.
+std::uint64_t PackageLengthLimit() {
+    const char* text = std::getenv("SETUP_PACKAGE_TEST_LENGTH_LIMIT");
+    if (!text || !*text) return static_cast<std::uint64_t>(kMaxLength);
+    char* end = nullptr;
+    const unsigned long long limit = std::strtoull(text, &end, 10);
+    if (*end != '\0' || limit == 0) return static_cast<std::uint64_t>(kMaxLength);
+    return limit;
+}
+
 }  // namespace
 
 void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings, std::ostream* progress) {
@@ -173,7 +186,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
         WritePackage(output.Stream(), files, options, request.compression, [&line](std::uint64_t done) {
             ThrowIfInterrupted();
             line.Update(done);
-        });
+        }, PackageLengthLimit());
     } catch (const PackageRefused& refused) {
         throw CommandFailed(DisplayCp936(refused.what()));
     }

@@ -319,6 +319,81 @@ TEST(PackageLimits, APayloadOfTheLargestSizeIsAccepted) {
     EXPECT_THROW(ValidatePackage({file("a.pak", kLimit), file("b.pak", 1)}, {}), PackageRefused);
 }
 
+// A payload that does not compress makes the stream larger than the files:
+// only writing finds that the package passes the limit. With a limit the
+// test can reach (it stands in for 2 GiB), the work stops once the stream
+// written passes it, not after the whole payload.
+std::string RandomBytes(std::size_t size) {
+    std::mt19937 generator(20121120);
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(generator());
+    return bytes;
+}
+
+// Counts what is written and keeps none of it.
+class CountingBuffer : public std::streambuf {
+public:
+    std::uint64_t written = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) ++written;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        written += static_cast<std::uint64_t>(count);
+        return count;
+    }
+};
+
+TEST(PackageLimits, AStreamPastTheLimitStopsTheWriteThere) {
+    constexpr std::uint64_t kTestLimit = 3 << 20;
+    std::vector<PackageInput> files;
+    for (int i = 0; i < 8; ++i) {
+        PackageInput input;
+        input.name = "part" + std::to_string(i) + ".pak";
+        input.dir = "/build/product";
+        input.content = RandomBytes(2 << 20);
+        input.size = 2 << 20;
+        files.push_back(std::move(input));
+    }
+    for (const unsigned jobs : {1u, 4u}) {
+        SCOPED_TRACE(jobs);
+        CountingBuffer counted;
+        std::ostream out(&counted);
+        std::uint64_t lastDone = 0;
+        try {
+            WritePackage(out, files, {}, CompressionSettings{6, jobs}, [&](std::uint64_t done) { lastDone = done; },
+                         kTestLimit);
+            ADD_FAILURE() << "a package over the limit was written whole";
+        } catch (const PackageRefused& refused) {
+            EXPECT_NE(std::string(refused.what()).find("2 GiB"), std::string::npos) << refused.what();
+        }
+        // At most the chunk that passed the limit is written beyond it.
+        EXPECT_GT(counted.written, kTestLimit - kDeflateChunk);
+        EXPECT_LE(counted.written, kTestLimit + kDeflateChunk + 4096);
+        EXPECT_LT(lastDone, 16u << 20) << "the whole payload was read";
+    }
+}
+
+// The same through the builder: it says why, and neither the setup file nor
+// its temporary is left.
+TEST_F(BuilderFixture, BuildStopsOnceThePackagePassesTheLimit) {
+    WriteSource("VazErevor.exe", "MZ main");
+    WriteSource("UnInstall.exe", "MZ uninstaller");
+    for (int i = 0; i < 4; ++i) WriteSource("data" + std::to_string(i) + ".pak", RandomBytes(2 << 20));
+    setenv("SETUP_PACKAGE_TEST_LENGTH_LIMIT", "3000000", 1);
+    const auto refused = Build();
+    unsetenv("SETUP_PACKAGE_TEST_LENGTH_LIMIT");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("the package would be 2 GiB or larger"), std::string::npos) << refused.err;
+    EXPECT_TRUE(OutFolderEmpty());
+
+    // Without the variable the same folder builds: the format's own limit.
+    const auto built = Build();
+    EXPECT_EQ(built.code, 0) << built.err;
+}
+
 TEST_F(BuilderFixture, SaysWhenTheOutputFolderDoesNotExist) {
     WriteSource("a.txt", "a");
     const fs::path missing = root_ / "out" / "\xE8\xBE\x93\xE5\x87\xBA";  // 输出

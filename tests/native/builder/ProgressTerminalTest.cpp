@@ -68,18 +68,19 @@ protected:
     }
 };
 
+// Each command in turn (verify and extract read what build wrote) ends its
+// line at the whole payload.
 TEST_F(ProgressOnTerminal, BuildVerifyAndExtractDrawTheirLine) {
-    const auto built = RunTool(BuildArgs(), true);
-    ASSERT_EQ(built.code, 0) << built.err;
-    EXPECT_NE(built.err.find("\rbuild: 3.0/3.0 MiB 100 %, 2/2 files"), std::string::npos) << built.err;
-
-    const auto verified = RunTool({"verify", Out()}, true);
-    ASSERT_EQ(verified.code, 0) << verified.err;
-    EXPECT_NE(verified.err.find("\rverify: 3.0/3.0 MiB 100 %, 2/2 files"), std::string::npos) << verified.err;
-
-    const auto extracted = RunTool({"extract", Out(), (root_ / "x").string()}, true);
-    ASSERT_EQ(extracted.code, 0) << extracted.err;
-    EXPECT_NE(extracted.err.find("\rextract: 3.0/3.0 MiB 100 %, 2/2 files"), std::string::npos) << extracted.err;
+    for (const auto& [command, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"build", BuildArgs()},
+             {"verify", {"verify", Out()}},
+             {"extract", {"extract", Out(), (root_ / "x").string()}},
+         }) {
+        const auto result = RunTool(args, true);
+        ASSERT_EQ(result.code, 0) << command << ": " << result.err;
+        EXPECT_NE(result.err.find("\r" + command + ": 3.0/3.0 MiB 100 %, 2/2 files"), std::string::npos)
+            << result.err;
+    }
 }
 
 TEST_F(ProgressOnTerminal, NothingInAPipeOrWhenQuiet) {

@@ -120,6 +120,37 @@ TEST(VxWinButton, ConstructionDefaults) {
     EXPECT_FALSE(button.ShowCaption());
 }
 
+namespace {
+
+// Counts the mouse-move messages this thread takes for one window while it
+// lives: the posted ones and any the window system adds (X may report a
+// pointer motion again, late).
+class MoveCounter {
+public:
+    explicit MoveCounter(HWND window) {
+        window_ = window;
+        count_ = 0;
+        hook_ = SetWindowsHookExW(WH_GETMESSAGE, &Taken, nullptr, GetCurrentThreadId());
+    }
+    ~MoveCounter() { UnhookWindowsHookEx(hook_); }
+    MoveCounter(const MoveCounter&) = delete;
+    MoveCounter& operator=(const MoveCounter&) = delete;
+    bool Hooked() const { return hook_ != nullptr; }
+    int Count() const { return count_; }
+
+private:
+    static LRESULT CALLBACK Taken(int code, WPARAM removal, LPARAM message) {
+        const MSG& msg = *reinterpret_cast<const MSG*>(message);
+        if (code == HC_ACTION && removal == PM_REMOVE && msg.message == WM_MOUSEMOVE && msg.hwnd == window_) ++count_;
+        return CallNextHookEx(nullptr, code, removal, message);
+    }
+    static inline HWND window_ = nullptr;
+    static inline int count_ = 0;
+    HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
 TEST(VxWinButton, OneEnterPerMoveMessage) {
     TestHost host;
     TVxWinButton button(nullptr);
@@ -128,9 +159,14 @@ TEST(VxWinButton, OneEnterPerMoveMessage) {
     Wire(button, log);
     host.MoveTo(kSpots.over.x, kSpots.over.y);
     log.entries.clear();
+    const MoveCounter moves(button.Handle());
+    ASSERT_TRUE(moves.Hooked());
     for (int i = 0; i < 3; ++i) PostMessageW(button.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 5));
     host.Pump();
-    EXPECT_EQ(log.Text(), "Enter Enter Enter");
+    ASSERT_GE(moves.Count(), 3);
+    std::string enters;
+    for (int i = 0; i < moves.Count(); ++i) enters += i ? " Enter" : "Enter";
+    EXPECT_EQ(log.Text(), enters);
 }
 
 TEST(VxWinButton, PressReleasesEveryOtherWindowedButtonOfTheParent) {

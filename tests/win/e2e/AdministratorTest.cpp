@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -71,9 +72,25 @@ void ExpectNothingStarted() {
     EXPECT_TRUE(LaunchLines().empty());
 }
 
+// Every file below `folder` with its bytes.
+std::map<fs::path, std::string> FilesBelow(const fs::path& folder) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder)] = ReadBytes(entry.path());
+    return files;
+}
+
 }  // namespace
 
-TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
+// /D= decides the folder even over an older installed copy, which stays as
+// it was; the product key then names the new copy.
+TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDriveBesideAnOlderCopy) {
+    const fs::path older = L"C:\\Games\\ZORozizir";
+    fs::create_directories(older / L"save");
+    fs::copy_file(VariantPath(L"1.2.1120.0\\VazErevor.exe"), older / L"VazErevor.exe");
+    WriteBytes(older / L"save\\slot1.sav", "the player's game");
+    WriteHklm32(L"SOFTWARE\\ZORozizir", L"path", older.wstring());
+    const auto olderFiles = FilesBelow(older);
     const auto files = ProductFiles();
     MakeSetup(kSetup, files, {'1', "t01:9"});  // a wizard package: /S alone hides it
     const fs::path folder = L"D:\\My Games\\ZORozizir";
@@ -94,6 +111,8 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDrive) {
     }
     EXPECT_FALSE(fs::exists(L"C:\\Program Files\\ZORozizir"));
     EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), folder.wstring());
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"version"), L"1.2.1121.0");
+    EXPECT_EQ(FilesBelow(older), olderFiles) << "the older copy was touched";
     const auto desktop = ReadLink(SpecialFolder(CSIDL_DESKTOPDIRECTORY) / L"VEvored.lnk");
     ASSERT_TRUE(desktop);
     EXPECT_EQ(desktop->target, L"D:\\My Games\\ZORozizir\\VazErevor.exe");

@@ -1,12 +1,11 @@
 // An install over files that are already there: a longer file ends up with
-// exactly the new bytes; one that cannot be replaced (read-only, locked) is
-// reported and the run goes on.
+// exactly the new bytes; one that cannot be written (read-only, locked, or
+// its manifest line without a time stamp) is reported and the run goes on.
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"
 
 using namespace vx::test;
-
 
 TEST(ExistingFiles, LongerFilesAreCutToTheNewBytes) {
     const auto files = ProductFiles();
@@ -24,29 +23,64 @@ TEST(ExistingFiles, LongerFilesAreCutToTheNewBytes) {
     }
 }
 
-// An existing file the run cannot replace: read-only, or held open by a
-// program that lets nobody else at it.
+namespace {
+
+std::string Digits10(std::uint64_t value) {
+    std::string text = std::to_string(value);
+    return std::string(10 - text.size(), '0') + text;
+}
+
+// Removes "|<stamp>" from the manifest line of `name` and shortens both
+// length fields to match (the package ends in the marker alone).
+void DropStamp(const fs::path& setup, const std::string& name) {
+    std::string bytes = ReadBytes(setup);
+    const std::size_t stub = fs::file_size(DistPath(L"Install.exe"));
+    const std::size_t line = bytes.find("\r\n" + name + "|", stub) + 2;
+    const std::size_t lineEnd = bytes.find("\r\n", line);
+    const std::size_t stamp = bytes.rfind('|', lineEnd);
+    ASSERT_GT(stamp, line);
+    const std::size_t removed = lineEnd - stamp;
+    bytes.erase(stamp, removed);
+    const std::size_t fields = bytes.size() - 10 - 20;
+    const std::uint64_t packageLength = std::stoull(bytes.substr(fields, 10));
+    const std::uint64_t manifestLength = std::stoull(bytes.substr(fields + 10, 10));
+    bytes.replace(fields, 20, Digits10(packageLength - removed) + Digits10(manifestLength - removed));
+    WriteBytes(setup, bytes);
+}
+
+// What keeps the run from writing the file.
+enum class Block {
+    ReadOnly,      // the existing file is read-only
+    Locked,        // a program holds it open and lets nobody else at it
+    StampMissing,  // its manifest line has no time stamp
+};
+
 struct BlockedFileCase {
     const char* name;
-    bool locked;  // else read-only
+    Block block;
 };
 void PrintTo(const BlockedFileCase& blocked, std::ostream* out) { *out << blocked.name; }
 
+}  // namespace
+
 class BlockedFile : public testing::TestWithParam<BlockedFileCase> {};
 
+// A file the run cannot write is reported and keeps its old bytes; the run
+// goes on with the next file and finishes the install around it.
 TEST_P(BlockedFile, IsReportedKeptAndLaterFilesAreIntact) {
     const auto files = ProductFiles();
     const fs::path blocked = InstallFolder() / L"data\\maps\\one.map";
     fs::create_directories(blocked.parent_path());
     WriteBytes(blocked, "old");
     HANDLE lock = INVALID_HANDLE_VALUE;
-    if (GetParam().locked) {
+    if (GetParam().block == Block::Locked) {
         lock = CreateFileW(blocked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    } else {
+    } else if (GetParam().block == Block::ReadOnly) {
         ASSERT_TRUE(SetFileAttributesW(blocked.c_str(), FILE_ATTRIBUTE_READONLY));
     }
     MakeSetup(kSetup, files, {'2', std::nullopt});
+    if (GetParam().block == Block::StampMissing) DropStamp(kSetup, "data\\maps\\one.map");
 
     const RunResult run = RunSetup(kSetup);
     if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
@@ -58,10 +92,14 @@ TEST_P(BlockedFile, IsReportedKeptAndLaterFilesAreIntact) {
     for (const auto& file : files) {
         if (file.name == "data\\maps\\one.map" || file.name == "config.ini") continue;
         EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+        EXPECT_EQ(LastWriteTimeUtc(Installed(file.name)), "2012-11-20 16:55:16") << file.name;
     }
     EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
 }
 
 INSTANTIATE_TEST_SUITE_P(ExistingFiles, BlockedFile,
-                         testing::Values(BlockedFileCase{"ReadOnly", false}, BlockedFileCase{"Locked", true}),
+                         testing::Values(BlockedFileCase{"ReadOnly", Block::ReadOnly},
+                                         BlockedFileCase{"Locked", Block::Locked},
+                                         BlockedFileCase{"StampMissing", Block::StampMissing}),
                          [](const testing::TestParamInfo<BlockedFileCase>& info) { return std::string(info.param.name); });

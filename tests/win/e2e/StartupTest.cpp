@@ -1,4 +1,6 @@
 // The four start-up outcomes, with real processes, registry and files.
+#include <cwchar>
+
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"
@@ -21,20 +23,6 @@ void InstallOlderCopy(const fs::path& folder, const fs::path& mainProgram) {
 }
 
 }  // namespace
-
-TEST(Startup, SecondInstanceOnlyShowsTheMessage) {
-    MakeProductSetup('2');
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"VEvored安装包");
-    const RunResult run = RunSetup(kSetup);
-    CloseHandle(mutex);
-
-    EXPECT_EQ(run.exitCode, 4u);
-    ASSERT_EQ(run.dialogs.size(), 1u);
-    EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
-    EXPECT_EQ(run.dialogs[0].text, L"VEvored安装包已经运行.");
-    EXPECT_FALSE(run.mainWindowShown);
-    EXPECT_FALSE(fs::exists(InstallFolder()));
-}
 
 namespace {
 
@@ -172,25 +160,74 @@ TEST_P(WizardMarker, ShowsTheWindowAndInstallsNothingUntilAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Markers, WizardMarker, testing::Values(std::optional<char>('1'), std::optional<char>()));
 
-TEST(Startup, UnattendedMarkerNeverShowsTheWindow) {
+namespace {
+
+// Holds the single-instance mutex as another copy would, until the run ends.
+HANDLE AnotherCopyRuns() {
     MakeProductSetup('2');
-    const RunResult run = RunSetup(kSetup);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_FALSE(run.mainWindowShown);
-    EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
+    return CreateMutexW(nullptr, FALSE, L"VEvored安装包");
 }
 
-// Without a current copy a damaged manifest is refused before anything is
-// written.
-TEST(Startup, DamagedPackageIsRefusedWhenItWouldInstall) {
+HANDLE UnattendedPackage() {
+    MakeProductSetup('2');
+    return nullptr;
+}
+
+HANDLE DamagedPackage() {
     MakeProductSetup('2');
     DamageManifest(kSetup);
-    const RunResult run = RunSetup(kSetup);
-    EXPECT_EQ(run.exitCode, 2u);
-    ASSERT_EQ(run.dialogs.size(), 1u);
-    EXPECT_EQ(run.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
-    EXPECT_FALSE(fs::exists(InstallFolder()));
+    return nullptr;
 }
+
+// A run that decides without the wizard, and how it ends.
+struct HiddenRunCase {
+    const char* name;
+    HANDLE (*prepare)();  // returns a handle to close once the run is over, or null
+    DWORD exitCode;
+    const wchar_t* message;  // the one message box's text, or null for none
+    bool messageWithDetails;  // the text goes on with what was found
+    bool installs;
+};
+void PrintTo(const HiddenRunCase& c, std::ostream* out) { *out << c.name; }
+
+}  // namespace
+
+class HiddenRun : public testing::TestWithParam<HiddenRunCase> {};
+
+TEST_P(HiddenRun, NeverShowsTheWindow) {
+    const HiddenRunCase& c = GetParam();
+    const HANDLE held = c.prepare();
+    const RunResult run = RunSetup(kSetup);
+    if (held) CloseHandle(held);
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_FALSE(run.mainWindowShown);
+    if (c.message) {
+        ASSERT_EQ(run.dialogs.size(), 1u);
+        EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
+        const std::wstring& text = run.dialogs[0].text;
+        EXPECT_EQ(c.messageWithDetails ? text.substr(0, std::wcslen(c.message)) : text, c.message) << Cp936(text);
+    } else {
+        EXPECT_TRUE(run.dialogs.empty());
+    }
+    EXPECT_EQ(fs::exists(InstallFolder() / L"Install.log"), c.installs);
+    if (!c.installs) {
+        EXPECT_FALSE(fs::exists(InstallFolder()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, HiddenRun,
+    testing::Values(
+        // Another copy runs: it says so and ends.
+        HiddenRunCase{"SecondInstance", AnotherCopyRuns, 4, L"VEvored安装包已经运行.", false, false},
+        HiddenRunCase{"UnattendedMarker", UnattendedPackage, 0, nullptr, false, true},
+        // Without a current copy a damaged manifest is refused before
+        // anything is written.
+        HiddenRunCase{"DamagedPackage", DamagedPackage, 2, L"安装文件已损坏或不完整，请重新下载安装程序。", true,
+                      false}),
+    [](const testing::TestParamInfo<HiddenRunCase>& info) { return std::string(info.param.name); });
 
 namespace {
 

@@ -241,7 +241,11 @@ Pixels LoadPng(const fs::path& file) {
     Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.rgb.size() * 4),
                                 reinterpret_cast<BYTE*>(pixels.rgb.data())),
           "pixels");
-    for (std::uint32_t& pixel : pixels.rgb) pixel &= 0x00FFFFFF;
+    pixels.alpha.reserve(pixels.rgb.size());
+    for (std::uint32_t& pixel : pixels.rgb) {
+        pixels.alpha.push_back(static_cast<std::uint8_t>(pixel >> 24));
+        pixel &= 0x00FFFFFF;
+    }
     return pixels;
 }
 

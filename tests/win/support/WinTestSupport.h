@@ -230,7 +230,9 @@ struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgb;
+    std::vector<std::uint8_t> alpha;  // of a decoded picture (255: opaque); empty for the screen
     std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+    bool Opaque(int x, int y) const { return alpha.empty() || alpha[static_cast<std::size_t>(y) * width + x] == 255; }
 };
 // What the screen shows in a rectangle (screen coordinates), or in the
 // window's client area: other windows, the desktop and regions included.

@@ -3,6 +3,7 @@
 // children with their names, roles and states.
 #include <oleacc.h>
 
+#include <atomic>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -183,10 +184,33 @@ bool WaitForFocusEventNamed(HWND window, const std::wstring& name, DWORD timeout
         timeoutMs);
 }
 
+// True while the window's thread runs the window system's move loop.
+bool InMoveLoop(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMOVESIZE);
+}
+
 }  // namespace
 
-TEST(WizardAccessibility, PageChangesAndTheEndOfTheInstallAreAnnounced) {
-    MakeWizardSetup(ProductFiles());
+// One install, heard as a screen reader hears it: the focus moves with the
+// pages, the progress bar tells its value while the files are written, and
+// the finish page's button takes the focus at the end.
+TEST(WizardAccessibility, PageChangesProgressAndTheEndOfTheInstallAreAnnounced) {
+    const auto files = ProductFiles();
+    MakeWizardSetup(files);
+    // Before entry 5 of the 8 the bar stands at 4 / 8. There the program is
+    // held in a modal loop (the window system's keyboard move, started by a
+    // message it takes at its next pump), where it answers a screen reader
+    // but writes nothing until the loop ends.
+    ASSERT_EQ(files.size(), 8u);
+    std::atomic<bool> held{false};
+    RunOptions options;
+    options.onDebugNote = [&](const std::wstring& note, HWND window) {
+        if (held || note.rfind(L"entry 5 ", 0) != 0 || !window) return;
+        PostMessageW(window, WM_SYSCOMMAND, SC_MOVE, 0);
+        held = true;
+    };
     const RunResult run = RunWizard([&](HWND window) {
         ASSERT_TRUE(WaitForPage(window, Page::Welcome));
         ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }));
@@ -198,11 +222,19 @@ TEST(WizardAccessibility, PageChangesAndTheEndOfTheInstallAreAnnounced) {
         Click(window, kCustomButton);
         EXPECT_TRUE(WaitForFocusEventNamed(window, L"立即安装", 10000)) << "options page";
         Click(window, kMainButton);
+        ASSERT_TRUE(WaitUntil([&] { return held && InMoveLoop(window); }, 60000)) << "not held at entry 5";
+        ExpectTree(window,
+                   {{L"关闭", ROLE_SYSTEM_PUSHBUTTON, 0},
+                    {L"安装进度", ROLE_SYSTEM_PROGRESSBAR, 0, L"50%"},
+                    {L"取消安装", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSED}},
+                   "progress");
+        QueueKeyPress(VK_ESCAPE);  // ends the move loop, which takes the key
         // The finish page's start button takes the focus when the run ends.
         EXPECT_TRUE(WaitForFocusEventNamed(window, L"立即体验", 60000)) << "end of the install";
         UnhookWinEvent(hook);
         Click(window, kCloseButton);
-    });
+    }, options);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.exitCode, 0u);  // the key that ended the loop did not cancel
+    EXPECT_TRUE(fs::exists(InstallFolder() / L"Install.log"));
 }
