@@ -919,6 +919,24 @@ def check_strip(checked):
 # Icon
 # =============================================================================
 
+def smallest_png(data):
+    """The PNG recompressed losslessly by zopflipng (every pixel kept, the
+    transparent ones included: the shell draws the icon) when it is there."""
+    import shutil
+    import subprocess
+    import tempfile
+    if not shutil.which("zopflipng"):
+        return data
+    with tempfile.TemporaryDirectory() as folder:
+        source, packed = os.path.join(folder, "in.png"), os.path.join(folder, "out.png")
+        with open(source, "wb") as f:
+            f.write(data)
+        subprocess.run(["zopflipng", "-y", "--iterations=5", source, packed], check=True, stdout=subprocess.DEVNULL)
+        with open(packed, "rb") as f:
+            smaller = f.read()
+    return smaller if len(smaller) < len(data) else data
+
+
 def write_ico(images, path):
     """ICO with 32-bit BMP entries below 256 px and a PNG entry at 256 px."""
     entries = []
@@ -927,7 +945,7 @@ def write_ico(images, path):
         if w >= 256:
             buf = BytesIO()
             img.save(buf, "PNG", optimize=True)
-            data = buf.getvalue()
+            data = smallest_png(buf.getvalue())
         else:
             header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
             rows = []
