@@ -25,6 +25,12 @@ add_library(vx_setup_form OBJECT
 set(VX_SETUP_LIBRARIES vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_engine_core vx_system_core vx_package)
 target_include_directories(vx_setup_form PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vx_setup_form PUBLIC ${VX_SETUP_LIBRARIES})
+# windres reads the pictures and the icon the scripts name: a changed one
+# rebuilds them.
+file(GLOB VX_ART_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/art/*.png ${CMAKE_SOURCE_DIR}/resources/art/*.ico)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/art/art.rc ${CMAKE_SOURCE_DIR}/resources/art/uninstall_art.rc
+                            DIRECTORY ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/uninstall
+                            PROPERTIES OBJECT_DEPENDS "${VX_ART_FILES}")
 # The objects only, not the object library: the program's libraries keep
 # their place before the delay-load libraries below.
 add_executable(Install WIN32
