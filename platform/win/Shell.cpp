@@ -76,9 +76,14 @@ std::optional<std::wstring> ShellLinkTarget(const std::wstring& linkPath) {
         FAILED(link->QueryInterface(IID_IPersistFile, file.put_void())) ||
         FAILED(file->Load(linkPath.c_str(), STGM_READ)))
         return std::nullopt;
-    // The shell's own limit for a link's path, with room to spare.
+    // The item list first: a link's path text may be kept in the ANSI code
+    // page only (Wine writes it so), where a folder named in Chinese on an
+    // English system reads back as "??".
+    CoTaskMem<ITEMIDLIST> items;
     std::wstring target(32768, L'\0');
-    if (link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, 0) != S_OK) return std::nullopt;
+    if (!(SUCCEEDED(link->GetIDList(items.put())) && items.get() && SHGetPathFromIDListW(items.get(), target.data())) &&
+        link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, 0) != S_OK)
+        return std::nullopt;
     target.resize(wcsnlen(target.c_str(), target.size()));
     if (target.empty()) return std::nullopt;
     return target;

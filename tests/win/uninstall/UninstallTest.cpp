@@ -407,7 +407,7 @@ TEST(Uninstall, RemovesTheFoldersItMadeAndOnlyTheLinksIntoItsFolder) {
     ASSERT_TRUE(TemporaryCopyGone());
     fs::remove(L"C:\\uninstall.log");
     ExpectOnlyAdded(before, {desktopLink, quickLaunchLink, group, groupLink});
-    EXPECT_EQ(ReadLink(desktopLink)->target, L"D:\\Other Copy\\ZORozizir\\VazErevor.exe");
+    EXPECT_EQ(ReadLink(desktopLink).value_or(LinkInfo{}).target, L"D:\\Other Copy\\ZORozizir\\VazErevor.exe");
 
     // The player made the install folder, empty, before the install (the
     // other links are gone: an install replaces links of its names).
