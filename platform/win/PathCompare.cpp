@@ -10,11 +10,15 @@ namespace {
 
 // The full extended form without a trailing "\"; its long form where the
 // file still exists, so that an 8.3 name compares equal to its long name.
+// Only a path with a "~" can hold an 8.3 name: others are never looked up
+// (a link to a share that is gone would wait for the network).
 std::wstring Normalised(const std::wstring& path) {
     std::wstring full = ExtendedPath(path);
-    std::wstring longForm(full.size() + MAX_PATH, L'\0');
-    const DWORD length = GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
-    if (length > 0 && length < longForm.size()) full.assign(longForm.c_str(), length);
+    if (full.find(L'~') != std::wstring::npos) {
+        std::wstring longForm(full.size() + MAX_PATH, L'\0');
+        const DWORD length = GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+        if (length > 0 && length < longForm.size()) full.assign(longForm.c_str(), length);
+    }
     while (!full.empty() && full.back() == L'\\') full.pop_back();
     return full;
 }
