@@ -23,6 +23,9 @@ inline constexpr char kProductKey[] = "\\SOFTWARE\\ZORozizir";
 inline constexpr char kUninstallKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
 inline constexpr char kRunKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char kRunValueName[] = "ZORozizir";
+// The uninstall entry's count of folder levels the install created (see
+// base/FolderLevels.h): what the uninstaller may remove above the files.
+inline constexpr char kCreatedFolderLevelsValue[] = "CreatedFolderLevels";
 inline constexpr char kPublisher[] = "Lorvane";
 
 // The caption of the product's message boxes.

@@ -16,6 +16,7 @@ add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/wizard/uMain.cpp
   ${CMAKE_SOURCE_DIR}/engine/BackgroundFiles.cpp
   ${CMAKE_SOURCE_DIR}/engine/DiskFileSink.cpp
+  ${CMAKE_SOURCE_DIR}/system/CreatedFolders.cpp
   ${CMAKE_SOURCE_DIR}/system/Processes.cpp
   ${CMAKE_SOURCE_DIR}/system/RegistryEntries.cpp
   ${CMAKE_SOURCE_DIR}/system/Shortcuts.cpp

@@ -15,6 +15,7 @@
 #include "startup/RunReport.h"
 #include "startup/SpaceCheck.h"
 #include "startup/uComm.h"
+#include "system/CreatedFolders.h"
 #include "wizard/PathRules.h"
 #include "wizard/uMain.h"
 
@@ -176,6 +177,7 @@ int Run() {
                 ReportMessage(nullptr, *shortage, kNoticeCaption, MB_OK | MB_ICONWARNING);
                 return Finish(ExitCode::DiskFull);
             }
+            vx::NoteFolderBeforeCreating(*CommandLineFolder);
             if (!CreateFolderTree(vx::Cp936ToWide(*CommandLineFolder)))
                 return Finish(RefuseFolder("cannot create " + vx::Cp936ToUtf8(*CommandLineFolder)));
         }

@@ -1,5 +1,6 @@
 // Stopping running copies of the product's programs, and the program start
 // that ends an install run.
+#include "platform/TextCp936.h"
 #include "platform/win/Files.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Shell.h"
@@ -13,10 +14,12 @@ using namespace win;
 
 void KillProcessesNamed(const std::string& exeName) {
     for (const auto& process : ListProcesses()) {
+        // A name that code page 936 cannot hold cannot match a product name.
+        const auto imageName = WideToCp936(process.imageName);
         // The setup program never stops itself, whatever it is named.
-        if (process.id != CurrentProcessId() && MatchesImageName(process.imageName, exeName)) {
+        if (imageName && process.id != CurrentProcessId() && MatchesImageName(*imageName, exeName)) {
             RequestTermination(process.id);
-            SetupLog.Note("process asked to end", process.imageName + " (" + std::to_string(process.id) + ")");
+            SetupLog.Note("process asked to end", *imageName + " (" + std::to_string(process.id) + ")");
         }
     }
 }

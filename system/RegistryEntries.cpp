@@ -1,10 +1,13 @@
 // The uninstall entry, the optional auto-start value and the product key.
+#include "base/FolderLevels.h"
 #include "engine/package/Manifest.h"
 #include "platform/TextCp936.h"
 #include "platform/win/FileRemoval.h"
+#include "platform/win/PathCompare.h"
 #include "platform/win/Registry.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
+#include "system/CreatedFolders.h"
 #include "system/SystemSteps.h"
 
 namespace vx {
@@ -46,6 +49,23 @@ unsigned long InstalledKiB(const std::string& folder) {
         if (IsSafeEntryName(name)) bytes += FileSizeOf(wideFolder + Cp936ToWide(name));
     return static_cast<unsigned long>((bytes + 1023) / 1024);
 }
+
+// The folder levels the uninstaller may remove: this run's, never fewer than
+// an earlier install into the same folder recorded (read from the open
+// uninstall entry before it is overwritten).
+unsigned LevelsToRecord(TRegistry& registry, const std::string& folder) {
+    std::string earlierFolder;
+    try {
+        earlierFolder = registry.ReadString("InstallLocation");
+    } catch (const RegistryError&) {
+        // Not a text: no earlier install this run can be the same as.
+    }
+    const bool sameFolder = !earlierFolder.empty() && SamePath(Cp936ToWide(earlierFolder), Cp936ToWide(folder));
+    const auto earlier = ReadMachineNumber(kUninstallKey, kCreatedFolderLevelsValue);
+    return RecordedFolderLevels(FolderLevelsCreated(folder),
+                                earlier ? std::optional<unsigned>(static_cast<unsigned>(*earlier)) : std::nullopt,
+                                sameFolder);
+}
 }  // namespace
 
 void WriteRegistryEntries(const InstallHost& host) {
@@ -64,7 +84,9 @@ void WriteRegistryEntries(const InstallHost& host) {
             Write(registry, kUninstallKey, "DisplayVersion", version);
             // What package managers and the system's list read besides.
             Write(registry, kUninstallKey, "QuietUninstallString", Quoted(uninstaller) + " /S");
+            const unsigned createdLevels = LevelsToRecord(registry, folder);
             Write(registry, kUninstallKey, "InstallLocation", folder);
+            Write(registry, kUninstallKey, kCreatedFolderLevelsValue, createdLevels);
             Write(registry, kUninstallKey, "EstimatedSize", InstalledKiB(folder));
             Write(registry, kUninstallKey, "NoModify", 1ul);
             Write(registry, kUninstallKey, "NoRepair", 1ul);

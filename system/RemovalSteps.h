@@ -11,8 +11,15 @@ namespace vx {
 using RemovalNote = std::function<void(const std::string& what, const std::string& detail)>;
 
 // The program group with its two links (the group only once empty), the
-// desktop and quick-launch links and the taskbar pin.
-void RemoveShortcuts(const RemovalNote& note);
+// desktop and quick-launch links and the taskbar pin: each only when it
+// points into `installFolder`.
+void RemoveShortcuts(const std::wstring& installFolder, const RemovalNote& note);
+
+// The folder levels the install created (see base/FolderLevels.h), as the
+// uninstall entry records them for `installFolder`; 0 when the entry has
+// none or belongs to another folder, so nothing that was there before the
+// install is removed.
+unsigned CreatedFolderLevelsOf(const std::wstring& installFolder);
 
 // The auto-start value and the product key, and the uninstall entry unless
 // it is kept. Never raises an error.

@@ -1,11 +1,19 @@
 // Removing the uninstall entry, the auto-start value and the product key.
 #include "base/ProductNames.h"
+#include "platform/win/PathCompare.h"
+#include "platform/win/Registry.h"
 #include "platform/win/RegistryRemoval.h"
 #include "system/RemovalSteps.h"
 
 namespace vx {
 
 using namespace win;
+
+unsigned CreatedFolderLevelsOf(const std::wstring& installFolder) {
+    const auto location = ReadMachineText(kUninstallKey, "InstallLocation");
+    if (!location || !SamePath(*location, installFolder)) return 0;
+    return ReadMachineNumber(kUninstallKey, kCreatedFolderLevelsValue).value_or(0);
+}
 
 void RemoveRegistryEntries(bool keepUninstallEntry, const RemovalNote& note) {
     const auto said = [&](bool gone, const std::string& what) { note(gone ? "registry removed" : "registry NOT removed", what); };

@@ -1,11 +1,14 @@
-// Removing the links and the pin an install made.
+// Removing the links and the pin an install made: only those that point
+// into the install folder. A link of the same name that points elsewhere
+// (the player's own, another copy of the product) stays.
 #include <shlobj.h>
 
-#include "platform/win/Files.h"
-#include "platform/win/FileRemoval.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Shell.h"
 #include "platform/TextCp936.h"
+#include "platform/win/FileRemoval.h"
+#include "platform/win/Files.h"
+#include "platform/win/FolderTree.h"
+#include "platform/win/PathCompare.h"
+#include "platform/win/Shell.h"
 #include "system/LinkNames.h"
 #include "system/RemovalSteps.h"
 
@@ -15,43 +18,76 @@ using namespace win;
 
 namespace {
 
-// The "Programs" folder the install used: the shell-folder key first, then
-// the shell.
-std::string ProgramsFolder() {
-    std::string folder;
-    {
-        TRegistry registry(HKEY_CURRENT_USER);
-        if (registry.OpenKey(kShellFoldersKey, false)) folder = registry.ReadString("Programs");
-    }
-    if (folder.empty()) folder = SpecialFolderPath(CSIDL_PROGRAMS).value_or(std::string{});
-    return folder;
+std::wstring Wide(const char* cp936) { return Cp936ToWide(cp936); }
+std::string Shown(const std::wstring& path) {
+    std::string out;
+    for (const wchar_t c : path) out += WideToCp936(std::wstring(1, c)).value_or("?");
+    return out;
 }
 
-void RemoveLink(const std::string& file, const RemovalNote& note) {
-    const FileRemovalResult result = RemoveFileOrScheduleIt(Cp936ToWide(file));
-    if (result.outcome == FileRemoval::Removed) note("link removed", file);
-    else if (result.outcome == FileRemoval::AtRestart) note("link scheduled for removal at restart", file);
-    else if (result.outcome == FileRemoval::Failed) note("link NOT removed", file);
+// The "Programs" folder the install used: the shell-folder key first, then
+// the shell.
+std::optional<std::wstring> ProgramsFolder() {
+    if (auto folder = ShellFolderValue(L"Programs")) return folder;
+    return SpecialFolderPathWide(CSIDL_PROGRAMS);
 }
+
+// The install's own links, and no other: the link must point into the
+// install folder.
+class LinkRemoval {
+public:
+    LinkRemoval(std::wstring installFolder, const RemovalNote& note)
+        : installFolder_(std::move(installFolder)), note_(note) {}
+
+    // True when `link` exists and points into the install folder; a link
+    // that points elsewhere, or cannot be read, is noted as kept.
+    bool IsOurs(const std::wstring& link) const {
+        if (!FileExistsWide(link)) return false;
+        const auto target = ShellLinkTarget(link);
+        if (target && IsInsideFolder(*target, installFolder_)) return true;
+        note_("link kept (points elsewhere)", Shown(link) + (target ? " -> " + Shown(*target) : std::string{}));
+        return false;
+    }
+
+    void Remove(const std::wstring& link) const {
+        if (IsOurs(link)) Delete(link);
+    }
+
+    void Delete(const std::wstring& link) const {
+        const FileRemovalResult result = RemoveFileOrScheduleIt(link);
+        if (result.outcome == FileRemoval::Removed) note_("link removed", Shown(link));
+        else if (result.outcome == FileRemoval::AtRestart) note_("link scheduled for removal at restart", Shown(link));
+        else if (result.outcome == FileRemoval::Failed) note_("link NOT removed", Shown(link));
+    }
+
+private:
+    std::wstring installFolder_;
+    const RemovalNote& note_;
+};
 
 }  // namespace
 
-void RemoveShortcuts(const RemovalNote& note) {
-    const std::string programs = ProgramsFolder();
-    if (!programs.empty()) {
-        const std::string group = programs + kProgramGroupName;
-        RemoveLink(group + kStartLinkName, note);
-        RemoveLink(group + kUninstallLinkName, note);
+void RemoveShortcuts(const std::wstring& installFolder, const RemovalNote& note) {
+    const LinkRemoval links(installFolder, note);
+    if (const auto programs = ProgramsFolder()) {
+        const std::wstring group = *programs + Wide(kProgramGroupName);
+        links.Remove(group + Wide(kStartLinkName));
+        links.Remove(group + Wide(kUninstallLinkName));
         // Links a player put there stay, and so does the group then.
-        if (DirectoryExists(group) && RemoveEmptyFolder(Cp936ToWide(group))) note("folder removed", group);
+        if (DirectoryExistsWide(group)) {
+            if (RemoveEmptyFolder(group)) note("folder removed", Shown(group));
+            else note("folder kept (not empty)", Shown(group));
+        }
     }
-    if (const auto desktop = SpecialFolderPath(CSIDL_DESKTOPDIRECTORY)) RemoveLink(*desktop + kMainLinkName, note);
-    if (const auto appData = SpecialFolderPath(CSIDL_APPDATA)) {
-        const std::string pin = *appData + kPinnedFolder + kMainLinkName;
-        if (WindowsMajorVersion() == kPinningMajorVersion && FileExists(pin))
-            ShellExecuteCp936(nullptr, "TaskbarunPin", pin, std::nullopt, std::nullopt, SW_HIDE);
-        RemoveLink(pin, note);
-        RemoveLink(*appData + kQuickLaunchFolder + kMainLinkName, note);
+    if (const auto desktop = SpecialFolderPathWide(CSIDL_DESKTOPDIRECTORY)) links.Remove(*desktop + Wide(kMainLinkName));
+    if (const auto appData = SpecialFolderPathWide(CSIDL_APPDATA)) {
+        const std::wstring pin = *appData + Wide(kPinnedFolder) + Wide(kMainLinkName);
+        if (links.IsOurs(pin)) {
+            if (WindowsMajorVersion() == kPinningMajorVersion)
+                ShellExecuteWide(nullptr, L"TaskbarunPin", pin, std::nullopt, std::nullopt, SW_HIDE);
+            links.Delete(pin);
+        }
+        links.Remove(*appData + Wide(kQuickLaunchFolder) + Wide(kMainLinkName));
     }
 }
 

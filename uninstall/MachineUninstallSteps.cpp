@@ -1,9 +1,11 @@
 #include "uninstall/MachineUninstallSteps.h"
 
 #include "base/AnsiText.h"
+#include "base/FolderLevels.h"
 #include "base/ProductNames.h"
 #include "platform/TextCp936.h"
 #include "platform/win/FileRemoval.h"
+#include "platform/win/LongPath.h"
 #include "platform/win/SystemError.h"
 #include "system/RemovalSteps.h"
 
@@ -58,17 +60,36 @@ Removal MachineUninstallSteps::RemoveFile(const std::string& entry) {
     return Removal::Failed;
 }
 
-void MachineUninstallSteps::RemoveFolderIfEmpty(const std::string& folder, bool atRestart) {
-    const std::wstring path = folder.empty() ? installFolder_.substr(0, installFolder_.size() - 1) : PathOf(folder);
+bool MachineUninstallSteps::RemoveFolder(const std::wstring& path, bool atRestart) {
     const std::string shown = WideToCp936(path).value_or("?");
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-    if (RemoveEmptyFolder(path)) log_.Note("folder removed", shown);
-    else if (atRestart && RemoveAtRestart(path)) log_.Note("folder scheduled for removal at restart, once empty", shown);
-    else log_.Note("folder kept (not empty)", shown);
+    const std::wstring extended = ExtendedPath(path);
+    if (GetFileAttributesW(extended.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    if (RemoveEmptyFolder(extended)) {
+        log_.Note("folder removed", shown);
+        return true;
+    }
+    if (atRestart && RemoveAtRestart(path)) {
+        log_.Note("folder scheduled for removal at restart, once empty", shown);
+        return true;
+    }
+    log_.Note("folder kept (not empty)", shown);
+    return false;
+}
+
+void MachineUninstallSteps::RemoveFolderIfEmpty(const std::string& folder, bool atRestart) {
+    RemoveFolder(PathOf(folder), atRestart);
+}
+
+bool MachineUninstallSteps::RemoveInstallFolderLevel(unsigned level, bool atRestart) {
+    std::optional<std::wstring> folder = installFolder_.substr(0, installFolder_.size() - 1);
+    for (unsigned up = 0; up < level && folder; ++up) folder = ParentFolder(*folder);
+    // A drive's or a share's root is never the install's to remove.
+    if (!folder || !ParentFolder(*folder)) return false;
+    return RemoveFolder(*folder, atRestart);
 }
 
 void MachineUninstallSteps::RemoveLinks() {
-    RemoveShortcuts([this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
+    RemoveShortcuts(installFolder_, [this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
 }
 
 void MachineUninstallSteps::RemoveRegistryEntries(bool keepUninstallEntry) {

@@ -19,6 +19,7 @@ public:
     void StopRunningPrograms() override;
     Removal RemoveFile(const std::string& entry) override;
     void RemoveFolderIfEmpty(const std::string& folder, bool atRestart) override;
+    bool RemoveInstallFolderLevel(unsigned level, bool atRestart) override;
     void RemoveLinks() override;
     void RemoveRegistryEntries(bool keepUninstallEntry) override;
     void SetProgress(int percent) override { progress_(percent); }
@@ -26,6 +27,9 @@ public:
 private:
     std::wstring PathOf(const std::string& entry) const;
     std::string Shown(const std::string& entry) const;
+    // Removes a folder once empty, or schedules it; says which in the log.
+    // True when it went, was already gone, or was scheduled.
+    bool RemoveFolder(const std::wstring& path, bool atRestart);
 
     std::wstring installFolder_, tempFolder_;
     unsigned long waiter_;

@@ -12,9 +12,11 @@
 #include "platform/win/Application.h"
 #include "platform/win/FileRemoval.h"
 #include "platform/win/FileSource.h"
+#include "platform/win/Handles.h"
 #include "platform/win/LogFile.h"
 #include "platform/win/ProgramProcesses.h"
 #include "startup/InstallLog.h"
+#include "system/RemovalSteps.h"
 #include "uninstall/InstalledEntries.h"
 #include "uninstall/MachineUninstallSteps.h"
 #include "uninstall/UninstallCommandLine.h"
@@ -128,6 +130,18 @@ void LeaveCleanupJob(const std::wstring& copyFolder) {
     if (!StartHiddenConsoleProgram(line, system)) UninstallLog.Note("temporary folder NOT scheduled for removal");
 }
 
+// A folder that stays: one the install did not make, or one holding the
+// player's files. Only the latter is worth a line on the done page.
+bool HoldsAnything(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    const UniqueFindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search) return false;
+    do {
+        if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0) return true;
+    } while (FindNextFileW(search.get(), &found));
+    return false;
+}
+
 std::vector<std::string> DoneLines(const UninstallReport& report, const std::wstring& installFolder) {
     const auto names = [](const std::string& heading, const std::vector<std::string>& entries) {
         std::vector<std::string> lines{heading};
@@ -150,7 +164,7 @@ std::vector<std::string> DoneLines(const UninstallReport& report, const std::wst
         return lines;
     }
     std::vector<std::string> lines{"卸载完成", "VEvored 已从您的电脑中删除。"};
-    if (GetFileAttributesW(installFolder.c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (HoldsAnything(installFolder))
         lines.push_back("您的存档等文件仍保留在 " + Cp936OrQuestionMarks(installFolder));
     return lines;
 }
@@ -190,13 +204,18 @@ int RunCopy(const UninstallSwitches& switches) {
     }
     UninstallLog.Note("Install.log", found ? std::to_string(entries.size()) + " entries" : "missing: nothing listed");
 
+    // Read before the entry goes: the folders above the files that the
+    // install made, and so may go once empty.
+    const unsigned createdLevels = CreatedFolderLevelsOf(installFolder);
+    UninstallLog.Note("folder levels the install created", std::to_string(createdLevels));
+
     Application().Initialize();
     Application().SetTitle(kTitle);
     const auto removal = [&](bool keepSettings, const std::function<void(int)>& progress) {
         UninstallLog.Note("settings files", keepSettings ? "kept" : "removed");
         MachineUninstallSteps steps(installFolder + L"\\", copyFolder, switches.waitingProcess.value_or(0),
                                     UninstallLog, progress);
-        return RunUninstall(steps, entries, keepSettings);
+        return RunUninstall(steps, entries, keepSettings, createdLevels);
     };
     if (Silent) return Finish(removal(!switches.purge, [](int) {}).ExitCode());
 

@@ -2,7 +2,6 @@
 // frameless chrome and what its buttons do.
 #include "uninstall/UninstallForm.h"
 
-#include "platform/win/WindowChrome.h"
 #include "wizard/Artwork.h"
 
 namespace {
@@ -12,9 +11,6 @@ constexpr char kUiFont[] = "微软雅黑";
 constexpr TColor kTextGrey = 0x555555;
 constexpr TColor kHeadingGrey = 0x333333;
 constexpr TColor kProgressGreen = 0x1AA151;
-constexpr int kPageEnlargement = 6;
-constexpr int kCornerEllipse = 6;
-constexpr WPARAM kMoveCommand = SC_MOVE | HTCAPTION;
 
 struct Place {
     int left, top, width, height;
@@ -60,11 +56,8 @@ TUninstallForm::TUninstallForm() : TForm(nullptr, TFormBorderStyle::bsNone) {
     Font().SetCharset(ANSI_CHARSET);
     CreateControls();
     LayOut();
-    oldPageWndProc_ = pages_->WindowProc;
-    pages_->WindowProc = [this](TMessage& message) { PageControlWndProc(message); };
-    pages_->Realign();
-    pages_->SetActivePageIndex(0);
-    ApplyRoundedRegion();
+    chrome_ = std::make_unique<FramelessChrome>(*this, *pages_);
+    chrome_->ApplyRoundedRegion();
     SetDoubleBuffered(true);
     pages_->SetDoubleBuffered(true);
     // Closing the window (Alt+F4) is the close button: only before the run
@@ -74,16 +67,15 @@ TUninstallForm::TUninstallForm() : TForm(nullptr, TFormBorderStyle::bsNone) {
     };
 }
 
-TUninstallForm::~TUninstallForm() {
-    if (oldPageWndProc_) pages_->WindowProc = std::move(oldPageWndProc_);
-}
+// The chrome (a member) gives the page control its own handling back before
+// the base class destroys the windows.
+TUninstallForm::~TUninstallForm() = default;
 
 void TUninstallForm::CreateControls() {
     pages_ = Create<TPageControl>(this, this);
     for (TTabSheet** page : {&confirmPage_, &progressPage_, &donePage_}) {
         *page = new TTabSheet(this);
         (*page)->SetPageControl(pages_);
-        (*page)->SetTabVisible(false);
     }
     confirmBackground_ = Create<TImage>(this, confirmPage_);
     question_ = MakeLabel(this, confirmPage_);
@@ -108,7 +100,7 @@ void TUninstallForm::CreateControls() {
 
     for (TImage* background : {confirmBackground_, progressBackground_, doneBackground_}) {
         background->SetAutoSize(true);
-        background->OnMouseMove = [this](TObject*, TShiftState, int, int) { DragByPicture(); };
+        background->OnMouseMove = [this](TObject*, TShiftState, int, int) { chrome_->DragByPicture(); };
     }
     uninstallButton_->SetDefault(true);
     doneButton_->SetDefault(true);
@@ -213,25 +205,8 @@ void TUninstallForm::DoneClick() {
     if (!running_) Close();
 }
 
-void TUninstallForm::PageControlWndProc(TMessage& message) {
-    oldPageWndProc_(message);
-    if (message.Msg == TCM_ADJUSTRECT && message.WParam == 0)
-        InflateRect(reinterpret_cast<RECT*>(message.LParam), Scaled(kPageEnlargement), Scaled(kPageEnlargement));
-}
-
-void TUninstallForm::ApplyRoundedRegion() {
-    const int corner = Scaled(kCornerEllipse);
-    vx::win::SetRoundedRegion(Handle(), Width() + 1, Height() + 1, corner, corner);
-}
-
 void TUninstallForm::DpiChanged(const RECT& suggested) {
     LayOut();
-    ApplyRoundedRegion();
+    chrome_->ApplyRoundedRegion();
     SetBounds(suggested.left, suggested.top, Width(), Height());
-}
-
-void TUninstallForm::DragByPicture() {
-    if (vx::win::IsMaximized(Handle()) || !vx::win::LeftButtonHeld()) return;
-    vx::win::ReleaseMouseCapture();
-    Perform(WM_SYSCOMMAND, kMoveCommand, 0);
 }

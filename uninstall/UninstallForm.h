@@ -3,6 +3,7 @@
 // that keeps the player's settings), progress, done. Drawn from the same
 // pictures and widget layer as the setup wizard.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "controls/uVxWinButton.h"
 #include "controls/uZQCheckBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FramelessChrome.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -42,9 +44,6 @@ private:
     void CreateControls();
     void LayOut();
     void DpiChanged(const RECT& suggested) override;
-    void ApplyRoundedRegion();
-    void PageControlWndProc(TMessage& message);
-    void DragByPicture();
     void SetProgress(int percent);
 
     TPageControl* pages_ = nullptr;
@@ -56,7 +55,7 @@ private:
     TVxWinButton *confirmClose_ = nullptr, *doneClose_ = nullptr;
     TRzProgressBar* progress_ = nullptr;
     TLabel* doneLines_[5] = {};
-    std::function<void(TMessage&)> oldPageWndProc_;
+    std::unique_ptr<FramelessChrome> chrome_;
 
     std::string installFolder_;
     Removal removal_;

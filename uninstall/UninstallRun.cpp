@@ -32,7 +32,8 @@ void Remove(UninstallSteps& steps, const std::string& entry, UninstallReport& re
 
 }  // namespace
 
-UninstallReport RunUninstall(UninstallSteps& steps, const std::vector<std::string>& entries, bool keepSettings) {
+UninstallReport RunUninstall(UninstallSteps& steps, const std::vector<std::string>& entries, bool keepSettings,
+                             unsigned createdLevels) {
     UninstallReport report;
     steps.StopRunningPrograms();
     steps.SetProgress(0);
@@ -62,7 +63,10 @@ UninstallReport RunUninstall(UninstallSteps& steps, const std::vector<std::strin
 
     const bool atRestart = !report.atRestart.empty();
     for (const std::string& folder : FoldersOfEntries(entries)) steps.RemoveFolderIfEmpty(folder, atRestart);
-    steps.RemoveFolderIfEmpty("", atRestart);
+    // A folder that stays holds something the install did not write, and
+    // so do all the folders above it.
+    for (unsigned level = 0; level < createdLevels; ++level)
+        if (!steps.RemoveInstallFolderLevel(level, atRestart)) break;
     steps.SetProgress(100);
     return report;
 }

@@ -21,10 +21,14 @@ public:
     virtual void StopRunningPrograms() = 0;
     // One file of the install folder, by its entry name.
     virtual Removal RemoveFile(const std::string& entry) = 0;
-    // A folder of the install folder ("" is the install folder itself), only
-    // when it is empty; when it is not and `atRestart`, its removal is
-    // scheduled for the next restart, when the files scheduled in it are gone.
+    // A folder of the install folder, by its entry name, only when it is
+    // empty; when it is not and `atRestart`, its removal is scheduled for the
+    // next restart, when the files scheduled in it are gone.
     virtual void RemoveFolderIfEmpty(const std::string& folder, bool atRestart) = 0;
+    // The install folder (`level` 0) or the folder `level` levels above it,
+    // in the same way. True when it went or was scheduled; false when it
+    // stays (not empty, or no such folder).
+    virtual bool RemoveInstallFolderLevel(unsigned level, bool atRestart) = 0;
     // Program group with its links, desktop and quick-launch links, taskbar pin.
     virtual void RemoveLinks() = 0;
     // Auto-start value and product key; the uninstall entry too unless
@@ -49,9 +53,13 @@ inline constexpr int kExitRestartNeeded = 3010;
 
 // Removes what `entries` (Install.log's names) list, Install.log itself, the
 // settings files unless `keepSettings`, links and registry values, then every
-// folder of the entries once it is empty. Files the install did not write are
-// never touched. When some file failed, Install.log and the uninstaller stay
-// with the uninstall entry, so the player can run it again.
-UninstallReport RunUninstall(UninstallSteps& steps, const std::vector<std::string>& entries, bool keepSettings);
+// folder of the entries once it is empty, then the `createdLevels` folder
+// levels the install created (the install folder, then its parents), each
+// once empty, up to the first that is not. Files the install did not write
+// are never touched, nor a folder that was there before it. When some file
+// failed, Install.log and the uninstaller stay with the uninstall entry, so
+// the player can run it again.
+UninstallReport RunUninstall(UninstallSteps& steps, const std::vector<std::string>& entries, bool keepSettings,
+                             unsigned createdLevels);
 
 }  // namespace vx

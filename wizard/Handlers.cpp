@@ -4,6 +4,7 @@
 #include "platform/win/WindowChrome.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
+#include "system/CreatedFolders.h"
 #include "wizard/PathRules.h"
 #include "wizard/uMain.h"
 
@@ -58,7 +59,10 @@ void TMain_Frm::VxButton1Click(TObject*) {
 
 void TMain_Frm::VxButton2Click(TObject*) {
     const auto folder = vx::InstallFolderFor(SetupPath_edt->Text());
-    if (folder) ForceDirectories(*folder);
+    if (folder) {
+        vx::NoteFolderBeforeCreating(*folder);
+        ForceDirectories(*folder);
+    }
     if (!folder || !DirectoryExists(*folder)) {
         ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
         return;

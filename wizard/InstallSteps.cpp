@@ -18,6 +18,7 @@
 #include "startup/RunReport.h"
 #include "startup/SpaceCheck.h"
 #include "startup/uComm.h"
+#include "system/CreatedFolders.h"
 #include "system/SystemSteps.h"
 #include "wizard/uMain.h"
 
@@ -120,6 +121,8 @@ void TMain_Frm::ExtractPackage() {
     // the bytes written.
     FileSource source(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
     RefuseLogFileInTheWay(source, installHost_.InstallFolder());
+    // The extraction makes the install folder when no earlier step did.
+    vx::NoteFolderBeforeCreating(installHost_.InstallFolder());
     vx::DiskFileSink disk;
     vx::LoggedFileSink files(disk, SetupLog);
     vx::ExtractPayload(source, installHost_, files);

@@ -12,6 +12,7 @@
 #include "engine/InstallRun.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FramelessChrome.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -38,7 +39,6 @@ public:
     TZQCheckBox *RzCheckBox1, *RzCheckBox2, *RzCheckBox3;  // auto-start, desktop link, quick launch
     TVxWinButton *VxWinButton1, *VxWinButton2, *VxWinButton3, *VxWinButton4;
     TRzProgressBar* RzProgressBar2;
-    std::function<void(TMessage&)> FOldPageControlWndProc;
     bool Cancelled = false;
 
     // IMainForm
@@ -50,9 +50,6 @@ public:
 
     // Creation and chrome.
     void FormCreate();
-    void SetupPages();
-    void PageControlWndProc(TMessage& message);
-    void ApplyRoundedRegion();
     void Image1MouseMove(TObject* sender, TShiftState shift, int x, int y);
 
     // A close asked by the window system is the close button's: it cancels
@@ -100,6 +97,7 @@ private:
     // message sink.
     void ReportRunError(const std::exception& error);
     FormInstallHost installHost_{*this};
+    std::unique_ptr<FramelessChrome> chrome_;
 
     void CreateControls();
     void LayOut();

@@ -7,6 +7,7 @@ namespace vx::win {
 
 bool FileExists(const std::string& path);       // a folder of that name does not count
 bool DirectoryExists(const std::string& path);
+bool FileExistsWide(const std::wstring& path);  // any length; a folder does not count
 // Creates the folder and every missing parent; true when it exists afterwards.
 // An empty name is an error (false).
 // Paths of any length (extended form); levels are created one after another.

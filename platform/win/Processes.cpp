@@ -3,10 +3,24 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "platform/TextCp936.h"
 #include "platform/win/Handles.h"
 
 namespace vx::win {
+
+namespace {
+
+// Empty when the process cannot be opened (another user's, a protected one).
+std::wstring ProgramPathOf(DWORD processId) {
+    const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) return {};
+    std::wstring path(32768, L'\0');
+    DWORD length = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) return {};
+    path.resize(length);
+    return path;
+}
+
+}  // namespace
 
 std::vector<ProcessEntry> ListProcesses() {
     std::vector<ProcessEntry> processes;
@@ -14,10 +28,8 @@ std::vector<ProcessEntry> ListProcesses() {
     if (!snapshot) return processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        // A name that code page 936 cannot hold cannot match a product name.
-        if (auto name = WideToCp936(entry.szExeFile)) processes.push_back({entry.th32ProcessID, std::move(*name)});
-    }
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+        processes.push_back({entry.th32ProcessID, entry.szExeFile, ProgramPathOf(entry.th32ProcessID)});
     return processes;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+// The processes of the system, from one walk of a process snapshot: the
+// setup stops the product's programs by image name, the uninstaller those
+// whose program file lies in the install folder.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,10 +10,11 @@ namespace vx::win {
 
 struct ProcessEntry {
     std::uint32_t id = 0;
-    std::string imageName;  // as the process snapshot reports it, code page 936
+    std::wstring imageName;  // as the process snapshot reports it
+    std::wstring path;       // the program file's full path; empty when it cannot be read
 };
 
-// Every process in a snapshot; empty when no snapshot can be taken.
+// Every process in one snapshot; empty when no snapshot can be taken.
 std::vector<ProcessEntry> ListProcesses();
 // Asks a process to end with exit code 0, without waiting. False when it
 // cannot be opened or terminated.

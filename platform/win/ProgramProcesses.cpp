@@ -1,26 +1,6 @@
 #include "platform/win/ProgramProcesses.h"
 
-#include <tlhelp32.h>
-
 namespace vx::win {
-
-std::vector<RunningProgram> ListRunningPrograms() {
-    std::vector<RunningProgram> programs;
-    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return programs;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
-        if (!process) continue;
-        std::wstring path(32768, L'\0');
-        DWORD length = static_cast<DWORD>(path.size());
-        if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) continue;
-        path.resize(length);
-        programs.push_back({entry.th32ProcessID, std::move(path)});
-    }
-    return programs;
-}
 
 bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs) {
     const UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));

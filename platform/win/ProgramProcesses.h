@@ -1,6 +1,6 @@
 #pragma once
-// Processes by the full path of their program file, stopping them and
-// waiting for them; the uninstaller's copy and the process that waits for it.
+// Stopping a process and waiting for it; starting the uninstaller's copy and
+// waiting for it. (The processes themselves: platform/win/Processes.h.)
 #include <windows.h>
 
 #include <cstdint>
@@ -10,14 +10,6 @@
 #include "platform/win/Handles.h"
 
 namespace vx::win {
-
-struct RunningProgram {
-    std::uint32_t id = 0;
-    std::wstring path;  // the program file's full path
-};
-
-// Every process whose program file's path can be read (others are skipped).
-std::vector<RunningProgram> ListRunningPrograms();
 
 // Ends a process and waits until it has ended (at most `waitMs`). True when
 // it has ended.

@@ -55,4 +55,47 @@ void TRegistry::WriteInteger(const std::string& name, unsigned long value) {
         throw RegistryError("Failed to set data for '" + name + "'");
 }
 
+namespace {
+
+// Opens the key for reading and hands it to `read` with the value's wide name.
+template <typename Read>
+bool ReadMachineValue(const std::string& keyPath, const std::string& name, Read read) {
+    const std::wstring subKey = Cp936ToWide(!keyPath.empty() && keyPath[0] == '\\' ? keyPath.substr(1) : keyPath);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+        return false;
+    const bool found = read(key, Cp936ToWide(name));
+    RegCloseKey(key);
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::wstring> ReadMachineText(const std::string& keyPath, const std::string& name) {
+    std::wstring text;
+    const bool found = ReadMachineValue(keyPath, name, [&](HKEY key, const std::wstring& value) {
+        DWORD size = 0;
+        if (RegGetValueW(key, nullptr, value.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS)
+            return false;
+        text.assign(size / sizeof(wchar_t) + 1, L'\0');
+        size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        if (RegGetValueW(key, nullptr, value.c_str(), RRF_RT_REG_SZ, nullptr, text.data(), &size) != ERROR_SUCCESS)
+            return false;
+        text.resize(wcsnlen(text.c_str(), text.size()));
+        return true;
+    });
+    if (!found) return std::nullopt;
+    return text;
+}
+
+std::optional<unsigned long> ReadMachineNumber(const std::string& keyPath, const std::string& name) {
+    DWORD number = 0;
+    const bool found = ReadMachineValue(keyPath, name, [&](HKEY key, const std::wstring& value) {
+        DWORD size = sizeof number;
+        return RegGetValueW(key, nullptr, value.c_str(), RRF_RT_REG_DWORD, nullptr, &number, &size) == ERROR_SUCCESS;
+    });
+    if (!found) return std::nullopt;
+    return number;
+}
+
 }  // namespace vx::win

@@ -4,6 +4,7 @@
 // opened in the 32-bit view, where earlier 32-bit setups put theirs.
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -42,5 +43,10 @@ private:
     HKEY root_;
     HKEY current_ = nullptr;
 };
+
+// One value of a key under HKEY_LOCAL_MACHINE (32-bit view), read only;
+// none when the key or the value is missing or of another type.
+std::optional<std::wstring> ReadMachineText(const std::string& keyPath, const std::string& name);
+std::optional<unsigned long> ReadMachineNumber(const std::string& keyPath, const std::string& name);
 
 }  // namespace vx::win

@@ -69,6 +69,26 @@ bool ShellLinkFile::Save(const std::wstring& linkPath) {
     return targetSet_ && SUCCEEDED(interfaces_->file->Save(linkPath.c_str(), FALSE));
 }
 
+std::optional<std::wstring> ShellLinkTarget(const std::wstring& linkPath) {
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, file.put_void())) ||
+        FAILED(file->Load(linkPath.c_str(), STGM_READ)))
+        return std::nullopt;
+    // The item list first: a link's path text may be kept in the ANSI code
+    // page only (Wine writes it so), where a folder named in Chinese on an
+    // English system reads back as "??".
+    CoTaskMem<ITEMIDLIST> items;
+    std::wstring target(32768, L'\0');
+    if (!(SUCCEEDED(link->GetIDList(items.put())) && items.get() && SHGetPathFromIDListW(items.get(), target.data())) &&
+        link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, 0) != S_OK)
+        return std::nullopt;
+    target.resize(wcsnlen(target.c_str(), target.size()));
+    if (target.empty()) return std::nullopt;
+    return target;
+}
+
 std::optional<std::wstring> SpecialFolderPathWide(int csidl) {
     CoTaskMem<ITEMIDLIST> items;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, items.put())) || !items.get()) return std::nullopt;

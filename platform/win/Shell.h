@@ -42,6 +42,10 @@ private:
     bool targetSet_ = false;
 };
 
+// The file a shell link points at; none when the file is no link the shell
+// can read, or the link has no file target.
+std::optional<std::wstring> ShellLinkTarget(const std::wstring& linkPath);
+
 // The path of a special folder (CSIDL_DESKTOPDIRECTORY, CSIDL_APPDATA ...),
 // without a trailing "\"; none when the look-up fails.
 std::optional<std::string> SpecialFolderPath(int csidl);

@@ -29,6 +29,11 @@ public:
     void RemoveFolderIfEmpty(const std::string& folder, bool atRestart) override {
         steps.push_back("folder " + folder + (atRestart ? " (at restart)" : ""));
     }
+    std::set<unsigned> keptLevels;  // levels that hold what the install did not write
+    bool RemoveInstallFolderLevel(unsigned level, bool atRestart) override {
+        steps.push_back("level " + std::to_string(level) + (atRestart ? " (at restart)" : ""));
+        return !keptLevels.count(level);
+    }
     void RemoveLinks() override { steps.push_back("links"); }
     void RemoveRegistryEntries(bool keepUninstallEntry) override {
         steps.push_back(keepUninstallEntry ? "registry, entry kept" : "registry");
@@ -49,13 +54,13 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 const std::vector<std::string> kAfterFiles = {
-    "links", "registry", "folder data\\maps", "folder data", "folder "};
+    "links", "registry", "folder data\\maps", "folder data", "level 0"};
 
 }  // namespace
 
 TEST(UninstallRun, RemovesTheEntriesThenTheLogAndItselfThenLinksRegistryAndFolders) {
     Recorder run;
-    const UninstallReport report = RunUninstall(run, kEntries, true);
+    const UninstallReport report = RunUninstall(run, kEntries, true, 1);
     EXPECT_EQ(run.steps, Join({"stop", "file VazErevor.exe", "file data\\maps\\a.dat", "file data\\b.dat",
                                "file UnInstall.exe", "file Install.log"},
                               kAfterFiles));
@@ -65,7 +70,7 @@ TEST(UninstallRun, RemovesTheEntriesThenTheLogAndItselfThenLinksRegistryAndFolde
 
 TEST(UninstallRun, PurgeRemovesBothSettingsFilesListedOrNot) {
     Recorder run;
-    const UninstallReport report = RunUninstall(run, kEntries, false);
+    const UninstallReport report = RunUninstall(run, kEntries, false, 1);
     EXPECT_EQ(run.steps, Join({"stop", "file VazErevor.exe", "file data\\maps\\a.dat", "file data\\b.dat",
                                "file config.ini", "file login.ini", "file UnInstall.exe", "file Install.log"},
                               kAfterFiles));
@@ -81,15 +86,15 @@ TEST(UninstallRun, OutcomeOfEachKindOfRemoval) {
         const char* registryStep;
         const char* lastFolderStep;
     } cases[] = {
-        {"already gone", Removal::Missing, kExitRemoved, true, "registry", "folder "},
-        {"in use", Removal::AtRestart, kExitRestartNeeded, true, "registry", "folder  (at restart)"},
-        {"failed", Removal::Failed, kExitFailed, false, "registry, entry kept", "folder "},
+        {"already gone", Removal::Missing, kExitRemoved, true, "registry", "level 0"},
+        {"in use", Removal::AtRestart, kExitRestartNeeded, true, "registry", "level 0 (at restart)"},
+        {"failed", Removal::Failed, kExitFailed, false, "registry, entry kept", "level 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Recorder run;
         run.answers["data\\b.dat"] = c.answer;
-        const UninstallReport report = RunUninstall(run, kEntries, true);
+        const UninstallReport report = RunUninstall(run, kEntries, true, 1);
         EXPECT_EQ(report.ExitCode(), c.exitCode);
         const auto has = [&](const std::string& step) {
             return std::find(run.steps.begin(), run.steps.end(), step) != run.steps.end();
@@ -99,6 +104,34 @@ TEST(UninstallRun, OutcomeOfEachKindOfRemoval) {
         EXPECT_TRUE(has(c.registryStep));
         EXPECT_EQ(run.steps.back(), c.lastFolderStep);
         EXPECT_EQ(report.atRestart.size() + report.failed.size(), c.answer == Removal::Missing ? 0u : 1u);
+    }
+}
+
+// The folder levels the install made go from the install folder upwards,
+// each once empty; the first that stays keeps every one above it.
+TEST(UninstallRun, RemovesTheFolderLevelsTheInstallMadeUpToTheFirstThatStays) {
+    const struct {
+        const char* what;
+        unsigned createdLevels;
+        std::set<unsigned> kept;
+        std::vector<std::string> levelSteps;
+    } cases[] = {
+        {"install folder was there before", 0, {}, {}},
+        {"install folder and two parents made", 3, {}, {"level 0", "level 1", "level 2"}},
+        {"a parent holds the player's files", 3, {1}, {"level 0", "level 1"}},
+        {"the install folder holds a saved game", 3, {0}, {"level 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder run;
+        run.keptLevels = c.kept;
+        RunUninstall(run, kEntries, true, c.createdLevels);
+        std::vector<std::string> levelSteps;
+        for (const std::string& step : run.steps)
+            if (step.rfind("level ", 0) == 0) levelSteps.push_back(step);
+        EXPECT_EQ(levelSteps, c.levelSteps);
+        EXPECT_EQ(run.steps.back(), c.levelSteps.empty() ? "folder data" : c.levelSteps.back())
+            << "after the entries' own folders";
     }
 }
 

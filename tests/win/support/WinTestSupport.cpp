@@ -289,6 +289,16 @@ std::optional<LinkInfo> ReadLink(const fs::path& link) {
     return info;
 }
 
+bool WriteLink(const fs::path& link, const fs::path& target) {
+    vx::win::ComPtr<IShellLinkW> shellLink;
+    vx::win::ComPtr<IPersistFile> file;
+    return SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      shellLink.put_void())) &&
+           SUCCEEDED(shellLink->SetPath(target.c_str())) &&
+           SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, file.put_void())) &&
+           SUCCEEDED(file->Save(link.c_str(), TRUE));
+}
+
 fs::path SpecialFolder(int csidl) {
     wchar_t path[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);

@@ -150,6 +150,9 @@ struct LinkInfo {
     std::wstring workingDirectory;
 };
 std::optional<LinkInfo> ReadLink(const fs::path& link);
+// Writes a shell link to `target` (which need not exist), as a player's own
+// link or another program's would be; true when it was saved.
+bool WriteLink(const fs::path& link, const fs::path& target);
 fs::path SpecialFolder(int csidl);
 
 // Waits (up to 60 s) until no program runs in this prefix but the test and

@@ -372,3 +372,53 @@ TEST(Uninstall, ARefusedInstallLogRemovesNothing) {
     }
     EXPECT_EQ(ReadBytes(outside), "not the product's");
 }
+
+// A folder with two new parents: the uninstall removes the three levels the
+// install made, also after a repair over the same folder (which found them
+// there). Links of the product's names that point elsewhere (another copy,
+// a folder whose name only starts the same) stay, and so does the program
+// group holding one. A folder the player made before the install stays.
+TEST(Uninstall, RemovesTheFoldersItMadeAndOnlyTheLinksIntoItsFolder) {
+    const fs::path chosen = L"C:\\New Parent\\Deeper";
+    const fs::path folder = chosen / L"ZORozizir";
+    MakeSetup(kSetup, ProductFiles(), {'1', "t01:9"});
+    const Snapshot before = MachineBeforeTheInstall();
+    ASSERT_FALSE(fs::exists(chosen.parent_path()));
+    SilentInstall(L"/D=" + chosen.wstring());
+    ASSERT_TRUE(fs::exists(folder / L"VazErevor.exe"));
+    // A repair: the main program deleted by hand, the same folder again.
+    fs::remove(folder / L"VazErevor.exe");
+    SilentInstall(L"/D=" + chosen.wstring());
+    ASSERT_TRUE(fs::exists(folder / L"VazErevor.exe"));
+
+    const fs::path group = SpecialFolder(CSIDL_PROGRAMS) / L"VEvored";
+    const fs::path desktopLink = SpecialFolder(CSIDL_DESKTOPDIRECTORY) / L"VEvored.lnk";
+    const fs::path quickLaunchLink = QuickLaunchFolder() / L"VEvored.lnk";
+    const fs::path groupLink = group / L"启动VEvored.lnk";
+    ASSERT_TRUE(fs::exists(group / L"卸载.lnk"));
+    ASSERT_TRUE(WriteLink(desktopLink, L"D:\\Other Copy\\ZORozizir\\VazErevor.exe"));
+    ASSERT_TRUE(WriteLink(quickLaunchLink, chosen / L"ZORozizir2\\VazErevor.exe"));
+    ASSERT_TRUE(WriteLink(groupLink, L"D:\\Other Copy\\ZORozizir\\VazErevor.exe"));
+
+    const auto quiet = ReadHklm32(kUninstallKey, L"QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    const RunResult removed = RunCommandValue(*quiet, L" /PURGE \"/LOG=C:\\uninstall.log\"");
+    EXPECT_EQ(removed.exitCode, 0u) << Shown(ReadUtf8(L"C:\\uninstall.log"));
+    ASSERT_TRUE(TemporaryCopyGone());
+    fs::remove(L"C:\\uninstall.log");
+    ExpectOnlyAdded(before, {desktopLink, quickLaunchLink, group, groupLink});
+    EXPECT_EQ(ReadLink(desktopLink).value_or(LinkInfo{}).target, L"D:\\Other Copy\\ZORozizir\\VazErevor.exe");
+
+    // The player made the install folder, empty, before the install (the
+    // other links are gone: an install replaces links of its names).
+    for (const fs::path& link : {desktopLink, quickLaunchLink, groupLink}) fs::remove(link);
+    fs::remove(group);
+    const fs::path own = L"C:\\Shared\\ZORozizir";
+    fs::create_directories(own);
+    const Snapshot beforeSecond{FileListing(), RegistryListing()};
+    SilentInstall(L"/D=" + own.parent_path().wstring());
+    ASSERT_TRUE(fs::exists(own / L"VazErevor.exe"));
+    EXPECT_EQ(RunSetup(own / L"UnInstall.exe", Arguments(L"/S /PURGE")).exitCode, 0u);
+    ASSERT_TRUE(TemporaryCopyGone());
+    ExpectOnlyAdded(beforeSecond, {});
+}
