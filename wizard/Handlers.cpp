@@ -59,16 +59,20 @@ void TMain_Frm::VxButton1Click(TObject*) {
 
 void TMain_Frm::VxButton2Click(TObject*) {
     const auto folder = vx::InstallFolderFor(SetupPath_edt->Text());
-    if (folder) {
-        vx::NoteFolderBeforeCreating(*folder);
-        ForceDirectories(*folder);
-    }
-    if (!folder || !DirectoryExists(*folder)) {
+    if (!folder) {
         ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     SetupPath_edt->SetText(*folder);
-    if (!EnoughSpaceFor(*folder)) return;  // stays on the options page
+    // Checked before the folder is made: a drive that is too small gets no
+    // folder, and the player stays on the options page to choose another.
+    if (!EnoughSpaceFor(*folder)) return;
+    vx::NoteFolderBeforeCreating(*folder);
+    ForceDirectories(*folder);
+    if (!DirectoryExists(*folder)) {
+        ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
     try {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "WinTestSupport.h"
+#include "WizardWindow.h"
 
 using namespace vx::test;
 
@@ -97,4 +98,40 @@ TEST_F(SmallDrive, ADriveThatRunsFullDuringTheRunReplacesNothing) {
     fs::remove(filler);
     EXPECT_EQ(ListDrive(), before);
     EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"version").value_or(L""), versionBefore);
+}
+
+// Through the window: a folder on a drive too small for the package is
+// refused with the message on the options page, where the player can choose
+// another, and no folder is made for it, neither by the welcome page's
+// install button nor by the options page's.
+TEST_F(SmallDrive, TheWizardSaysSoOnTheOptionsPageAndMakesNoFolder) {
+    MakeSetup(kSetup, DataPackage(5, 2 << 20, 1), {'1', "t01:9"});  // 10 MB
+    const auto before = ListDrive();
+    std::vector<vx::test::Dialog> notices;
+    std::vector<std::map<std::wstring, std::string>> afterNotice;
+    RunOptions options;
+    options.arguments = L"/D=" + kFolder.wstring();
+    const RunResult run = wizard::RunWizard(
+        [&](HWND window) {
+            ASSERT_TRUE(wizard::WaitForPage(window, wizard::Page::Welcome));
+            wizard::Click(window, wizard::kMainButton);
+            for (int step = 0; step < 2; ++step) {
+                const auto notice = wizard::AnswerMessageBox(window);
+                ASSERT_TRUE(notice) << "step " << step;
+                notices.push_back(*notice);
+                ASSERT_TRUE(wizard::WaitForPage(window, wizard::Page::Options)) << wizard::PageName(wizard::ShownPage(window));
+                afterNotice.push_back(ListDrive());
+                if (step == 0) wizard::Click(window, wizard::kMainButton);  // the options page's own install
+            }
+            wizard::Click(window, wizard::kCloseButton);
+        },
+        options);
+    ASSERT_EQ(notices.size(), 2u);
+    for (const auto& notice : notices) {
+        EXPECT_EQ(notice.caption, L"提示信息");
+        EXPECT_NE(notice.text.find(L"磁盘空间不足"), std::wstring::npos) << Cp936(notice.text);
+    }
+    for (const auto& listing : afterNotice) EXPECT_EQ(listing, before);
+    EXPECT_EQ(ListDrive(), before);
+    EXPECT_EQ(run.exitCode, 3u) << "closed by the player";
 }
