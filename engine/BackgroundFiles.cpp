@@ -23,11 +23,25 @@ BackgroundFiles::~BackgroundFiles() {
     flushes_.Wait();
 }
 
-template <typename Step>
-void BackgroundFiles::Attempt(File& file, Step&& step) {
+void BackgroundFiles::Attempt(File& file, Step step, const std::vector<char>* bytes, std::uint32_t dosDateTime) {
     if (file.failure) return;
     try {
-        step();
+        switch (step) {
+        case Step::Open:
+            file.writer.emplace(file.path);
+            break;
+        case Step::Write:
+            file.writer->Write(bytes->data(), bytes->size());
+            break;
+        case Step::Stamp:
+            file.writer->SetLastWriteTime(dosDateTime);
+            break;
+        case Step::FlushAndClose:
+            file.writer->Flush();
+            file.writer->Close();
+            file.writer.reset();
+            break;
+        }
     } catch (const FileWriteError& error) {
         const bool full = dynamic_cast<const DiskFullError*>(&error) != nullptr;
         file.failure = FailedWrite{file.path, error, full};
@@ -44,7 +58,7 @@ void BackgroundFiles::Attempt(File& file, Step&& step) {
 
 BackgroundFiles::File& BackgroundFiles::Open(const std::string& path) {
     File& file = files_.emplace_back(File{path, std::nullopt, std::nullopt});
-    writer_.Post([this, &file] { Attempt(file, [&file] { file.writer.emplace(file.path); }); });
+    writer_.Post([this, &file] { Attempt(file, Step::Open); });
     return file;
 }
 
@@ -52,25 +66,17 @@ void BackgroundFiles::Write(File& file, const void* data, std::size_t length) {
     if (diskFull_.load(std::memory_order_acquire))
         throw DiskFullError(diskFullError_->what(), diskFullError_->SystemText());
     std::vector<char> bytes(static_cast<const char*>(data), static_cast<const char*>(data) + length);
-    writer_.Post([this, &file, bytes = std::move(bytes)] {
-        Attempt(file, [&] { file.writer->Write(bytes.data(), bytes.size()); });
-    });
+    writer_.Post([this, &file, bytes = std::move(bytes)] { Attempt(file, Step::Write, &bytes); });
 }
 
 void BackgroundFiles::Close(File& file, std::uint32_t dosDateTime) {
     writer_.Post([this, &file, dosDateTime] {
-        Attempt(file, [&] { file.writer->SetLastWriteTime(dosDateTime); });
+        Attempt(file, Step::Stamp, nullptr, dosDateTime);
         if (file.failure) return;
         // On the disk before it replaces anything (Finish comes before the
         // first move): a power cut after the switch must not find the name
         // pointing at bytes never written.
-        flushes_.Post([this, &file] {
-            Attempt(file, [&] {
-                file.writer->Flush();
-                file.writer->Close();
-            });
-            file.writer.reset();
-        });
+        flushes_.Post([this, &file] { Attempt(file, Step::FlushAndClose); });
     });
 }
 

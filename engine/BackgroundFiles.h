@@ -48,10 +48,11 @@ public:
     std::vector<FailedWrite> Finish();
 
 private:
-    // On a worker: runs `step` on the file unless it failed before, and
-    // keeps its failure.
-    template <typename Step>
-    void Attempt(File& file, Step&& step);
+    enum class Step { Open, Write, Stamp, FlushAndClose };
+    // On a worker: takes the step on the file unless it failed before, and
+    // keeps its failure. One function for every step: the setup program
+    // stays small.
+    void Attempt(File& file, Step step, const std::vector<char>* bytes = nullptr, std::uint32_t dosDateTime = 0);
 
     std::deque<File> files_;  // a deque: queued calls keep their file's address
     std::atomic_flag diskFullClaimed_ = ATOMIC_FLAG_INIT;
