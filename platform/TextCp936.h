@@ -20,6 +20,13 @@ std::optional<std::string> WideToCp936(std::wstring_view wide);
 // Unpaired surrogates and bytes that are not valid UTF-8 become U+FFFD.
 std::string WideToUtf8(std::wstring_view wide);
 std::wstring Utf8ToWide(std::string_view utf8);
+// For messages and logs: each character code page 936 has no byte for
+// becomes "?".
+inline std::string Cp936OrQuestionMarks(std::wstring_view wide) {
+    std::string out;
+    for (const wchar_t c : wide) out += WideToCp936(std::wstring_view(&c, 1)).value_or("?");
+    return out;
+}
 #endif
 
 }  // namespace vx

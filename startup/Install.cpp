@@ -21,6 +21,7 @@
 
 using namespace vx::win;
 using vx::ExitCode;
+using vx::Cp936OrQuestionMarks;
 
 namespace {
 
@@ -56,12 +57,6 @@ int Finish(ExitCode code) {
     // that the administrator does not read a partial log as the whole story.
     if (SetupLog.Broken() && code == ExitCode::Installed) code = ExitCode::Failed;
     return static_cast<int>(code);
-}
-
-std::string Cp936OrQuestionMarks(const std::wstring& text) {
-    std::string out;
-    for (const wchar_t c : text) out += vx::WideToCp936(std::wstring(1, c)).value_or("?");
-    return out;
 }
 
 // The /D= folder after the path rules, or why it cannot be used: the log's

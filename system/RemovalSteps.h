@@ -23,7 +23,9 @@ unsigned CreatedFolderLevelsOf(const std::wstring& installFolder);
 
 // The auto-start value and the product key, and the uninstall entry unless
 // it is kept. Never raises an error.
-void RemoveRegistryEntries(bool keepUninstallEntry, const RemovalNote& note);
+// Keeps them all when they name another install folder: a later install
+// elsewhere took the product's entries over, and they are that copy's.
+void RemoveRegistryEntries(const std::wstring& installFolder, bool keepUninstallEntry, const RemovalNote& note);
 
 // Ends every process whose program file lies in `installFolder` (wide, with
 // a trailing "\"), except this process and `spared` (the uninstaller's own

@@ -1,5 +1,6 @@
 // Removing the uninstall entry, the auto-start value and the product key.
 #include "base/ProductNames.h"
+#include "platform/TextCp936.h"
 #include "platform/win/PathCompare.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryRemoval.h"
@@ -15,7 +16,21 @@ unsigned CreatedFolderLevelsOf(const std::wstring& installFolder) {
     return ReadMachineNumber(kUninstallKey, kCreatedFolderLevelsValue).value_or(0);
 }
 
-void RemoveRegistryEntries(bool keepUninstallEntry, const RemovalNote& note) {
+namespace {
+// The install folder the product's entries name: the uninstall entry's, or
+// the product key's for a copy whose setup wrote no InstallLocation.
+std::optional<std::wstring> FolderOfTheEntries() {
+    if (auto location = ReadMachineText(kUninstallKey, "InstallLocation")) return location;
+    return ReadMachineText(kProductKey, "path");
+}
+}  // namespace
+
+void RemoveRegistryEntries(const std::wstring& installFolder, bool keepUninstallEntry, const RemovalNote& note) {
+    const auto owner = FolderOfTheEntries();
+    if (owner && !SamePath(*owner, installFolder)) {
+        note("registry kept", "the entries belong to the copy in " + Cp936OrQuestionMarks(*owner));
+        return;
+    }
     const auto said = [&](bool gone, const std::string& what) { note(gone ? "registry removed" : "registry NOT removed", what); };
     said(DeleteMachineValue(kRunKey, kRunValueName), std::string("HKLM") + kRunKey + " " + kRunValueName);
     said(DeleteMachineKeyTree(kProductKey), std::string("HKLM") + kProductKey);

@@ -19,11 +19,7 @@ using namespace win;
 namespace {
 
 std::wstring Wide(const char* cp936) { return Cp936ToWide(cp936); }
-std::string Shown(const std::wstring& path) {
-    std::string out;
-    for (const wchar_t c : path) out += WideToCp936(std::wstring(1, c)).value_or("?");
-    return out;
-}
+std::string Shown(const std::wstring& path) { return Cp936OrQuestionMarks(path); }
 
 // The "Programs" folder the install used: the shell-folder key first, then
 // the shell.

@@ -93,7 +93,7 @@ void MachineUninstallSteps::RemoveLinks() {
 }
 
 void MachineUninstallSteps::RemoveRegistryEntries(bool keepUninstallEntry) {
-    vx::RemoveRegistryEntries(keepUninstallEntry,
+    vx::RemoveRegistryEntries(installFolder_, keepUninstallEntry,
                               [this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
 }
 

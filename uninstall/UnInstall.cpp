@@ -64,12 +64,6 @@ private:
     LogFile file_;
 };
 
-std::string Cp936OrQuestionMarks(const std::wstring& text) {
-    std::string out;
-    for (const wchar_t c : text) out += WideToCp936(std::wstring(1, c)).value_or("?");
-    return out;
-}
-
 // A box where there is a person; the log has it either way.
 void Tell(const std::string& text, UINT icon) {
     UninstallLog.Message(kTitle, text, !Silent);

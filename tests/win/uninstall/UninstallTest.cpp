@@ -422,3 +422,41 @@ TEST(Uninstall, RemovesTheFoldersItMadeAndOnlyTheLinksIntoItsFolder) {
     ASSERT_TRUE(TemporaryCopyGone());
     ExpectOnlyAdded(beforeSecond, {});
 }
+
+// Two copies: a later version installed elsewhere took the product's
+// entries over. Removing the older copy removes its files and keeps the
+// entries, which are the newer copy's; that copy still uninstalls from them.
+TEST(Uninstall, AnOlderCopyElsewhereKeepsTheNewerCopysEntries) {
+    const fs::path older = L"C:\\Older Games", newer = L"C:\\Newer Games";
+    std::vector<vx::PackageInput> olderFiles = ProductFiles();
+    for (auto& file : olderFiles)
+        if (file.name == "VazErevor.exe") file = FileEntry("VazErevor.exe", VariantPath(L"1.2.1120.0\\VazErevor.exe"));
+    MakeSetup(kSetup, olderFiles, {'1', "t01:9"});
+    ASSERT_EQ(RunSetup(kSetup, Arguments(L"/S /D=" + older.wstring())).exitCode, 0u);
+    ASSERT_TRUE(WaitForStartedProgramsToEnd());
+    SilentInstall(L"/D=" + newer.wstring());
+    ASSERT_EQ(ReadHklm32(kUninstallKey, L"InstallLocation"), (newer / L"ZORozizir").wstring());
+    // The product's own keys and values, with their data.
+    const auto productEntries = [] {
+        std::set<std::wstring> entries;
+        for (const std::wstring& line : RegistryListing())
+            if (line.find(L"ZORozizir") != std::wstring::npos || line.find(L"VEvored") != std::wstring::npos)
+                entries.insert(line);
+        return entries;
+    };
+    const auto registry = productEntries();
+    ASSERT_FALSE(registry.empty());
+
+    EXPECT_EQ(RunSetup(older / L"ZORozizir\\UnInstall.exe", Arguments(L"/S /PURGE")).exitCode, 0u);
+    ASSERT_TRUE(TemporaryCopyGone());
+    EXPECT_FALSE(fs::exists(older / L"ZORozizir\\VazErevor.exe"));
+    EXPECT_TRUE(fs::exists(newer / L"ZORozizir\\VazErevor.exe"));
+    EXPECT_EQ(productEntries(), registry) << "the newer copy's entries were touched";
+
+    const auto quiet = ReadHklm32(kUninstallKey, L"QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(RunCommandValue(*quiet, L" /PURGE").exitCode, 0u);
+    ASSERT_TRUE(TemporaryCopyGone());
+    EXPECT_FALSE(ReadHklm32(kUninstallKey, L"InstallLocation"));
+    EXPECT_FALSE(fs::exists(newer / L"ZORozizir\\VazErevor.exe"));
+}
