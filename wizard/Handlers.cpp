@@ -63,7 +63,6 @@ void TMain_Frm::VxButton2Click(TObject*) {
         ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
         return;
     }
-    SetupPath_edt->SetText(*folder);
     // Checked before the folder is made: a drive that is too small gets no
     // folder, and the player stays on the options page to choose another.
     if (!EnoughSpaceFor(*folder)) return;
@@ -73,6 +72,7 @@ void TMain_Frm::VxButton2Click(TObject*) {
         ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
         return;
     }
+    SetupPath_edt->SetText(*folder);
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
     try {
