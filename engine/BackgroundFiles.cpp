@@ -1,7 +1,5 @@
 #include "engine/BackgroundFiles.h"
 
-#include <cstring>
-
 namespace vx {
 
 namespace {

@@ -1,7 +1,6 @@
 #include "engine/DiskFileSink.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include "platform/win/FileReplace.h"
 #include "platform/win/FileWriter.h"

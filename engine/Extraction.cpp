@@ -201,49 +201,64 @@ bool IsInside(const std::string& name, const std::u16string& folderKey) {
            key[folderKey.size()] == u'\\';
 }
 
+// Moves a folder of the package that the install folder lacks into place
+// whole, in one step, the first time an entry inside it comes up, and
+// remembers each folder by its Windows name: there already, or moved whole.
+class WholeFolderMoves {
+public:
+    WholeFolderMoves(const std::vector<StagedEntry>& staged, const std::string& staging, const std::string& folder,
+                     FileSink& files, InstallHost& host, std::size_t& moves)
+        : staged_(staged), staging_(staging), folder_(folder), files_(files), host_(host), moves_(moves) {}
+
+    // True when entry `k` is in place with a folder moved whole.
+    bool Placed(std::size_t k) {
+        for (const std::string& above : FoldersAbove(staged_[k].entry->name)) {
+            const std::u16string key = WindowsNameKey(above);
+            auto place = places_.find(key);
+            if (place == places_.end()) place = places_.emplace(key, Settle(k, above, key)).first;
+            if (place->second == Place::Moved) return true;
+        }
+        return false;
+    }
+
+private:
+    enum class Place { There, Moved };
+
+    // A folder met for the first time, at entry `k`: the entries from there on
+    // that lie inside it move with it.
+    Place Settle(std::size_t k, const std::string& above, const std::u16string& key) {
+        const std::string target = folder_ + "\\" + above;
+        if (files_.FolderExists(target)) return Place::There;
+        std::vector<std::string> inside;
+        for (std::size_t j = k; j < staged_.size(); ++j)
+            if (IsInside(staged_[j].entry->name, key)) inside.push_back(staged_[j].target);
+        host_.StepNote("commit " + std::to_string(++moves_) + " " + above + "\\");
+        return files_.MoveFolderIntoPlace(staging_ + "\\" + above, target, inside) ? Place::Moved : Place::There;
+    }
+
+    const std::vector<StagedEntry>& staged_;
+    const std::string &staging_, &folder_;
+    FileSink& files_;
+    InstallHost& host_;
+    std::size_t& moves_;
+    std::map<std::u16string, Place> places_;
+};
+
 // Replaces the targets with the proven temporaries, the main program last,
 // under the pending mark; then writes Install.log. A folder the install
-// folder does not have yet is moved into place whole, in one step (a fresh
-// install is a handful of moves, not one per file); the rest move file by
-// file.
+// folder does not have yet is moved into place whole (a fresh install is a
+// handful of moves, not one per file); the rest move file by file.
 void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& host, FileSink& files,
             const std::string& folder, const std::string& log) {
     std::stable_partition(staged.begin(), staged.end(),
                           [](const StagedEntry& e) { return !IsMainProgram(e.entry->name); });
     files.WriteWholeFile(folder + "\\" + kPendingMarkName, "");
-    // What each folder of the package is in the install folder, by its
-    // Windows name: there already, or moved there whole by this run.
-    enum class Place { There, Moved };
-    std::map<std::u16string, Place> places;
-    FolderMaker entryFolders(files);
     std::size_t moves = 0;
+    WholeFolderMoves wholeFolders(staged, staging.Folder(), folder, files, host, moves);
+    FolderMaker entryFolders(files);
     for (std::size_t k = 0; k < staged.size(); ++k) {
+        if (wholeFolders.Placed(k)) continue;
         const StagedEntry& e = staged[k];
-        bool placed = false;
-        for (const std::string& above : FoldersAbove(e.entry->name)) {
-            const std::u16string key = WindowsNameKey(above);
-            auto place = places.find(key);
-            if (place == places.end()) {
-                const std::string target = folder + "\\" + above;
-                if (!files.FolderExists(target)) {
-                    std::vector<std::string> inside;
-                    for (std::size_t j = k; j < staged.size(); ++j)
-                        if (IsInside(staged[j].entry->name, key)) inside.push_back(staged[j].target);
-                    host.StepNote("commit " + std::to_string(++moves) + " " + above + "\\");
-                    if (files.MoveFolderIntoPlace(staging.Folder() + "\\" + above, target, inside)) {
-                        places.emplace(key, Place::Moved);
-                        placed = true;
-                        break;
-                    }
-                }
-                place = places.emplace(key, Place::There).first;
-            }
-            if (place->second == Place::Moved) {
-                placed = true;
-                break;
-            }
-        }
-        if (placed) continue;
         host.StepNote("commit " + std::to_string(++moves) + " " + e.entry->name);
         try {
             entryFolders.Make(FolderPart(e.target));

@@ -114,12 +114,7 @@ TEST_F(BuilderFixture, AFailedExtractRemovesTheFoldersItMade) {
     WriteSource("VazErevor.exe", std::string(100000, 'v'));
     WriteSource("data/deep/level.pak", std::string(100000, 'p'));
     ASSERT_EQ(Build().code, 0);
-    std::string damaged = ReadBytes(Out());
-    StdioByteSource source(Out());
-    const auto location = LocatePackage(source);
-    const std::uint64_t last = location.PayloadOffset() + location.PayloadLength() - 1;
-    damaged[last] = static_cast<char>(damaged[last] ^ 0x55);
-    WriteFile(Out(), damaged);
+    DamageLastPayloadByte();
 
     const fs::path fresh = root_ / "fresh" / "target";
     EXPECT_EQ(Run({"extract", Out(), fresh}).code, 1);

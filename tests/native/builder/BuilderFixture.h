@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "../PeImage.h"
+#include "base/ByteSource.h"
+#include "engine/package/PackageLayout.h"
 #include "tools/setup-package/CommandLine.h"
 
 namespace vx::test {
@@ -77,6 +79,18 @@ protected:
     std::string Src() const { return (root_ / "src").string(); }
     std::string Out() const { return (root_ / "out" / "Setup.exe").string(); }
     bool OutFolderEmpty() const { return fs::is_empty(root_ / "out"); }
+    // Changes the last byte of Out()'s payload stream: the stream no longer
+    // proves good, but only once it has been inflated to its end.
+    void DamageLastPayloadByte() const {
+        std::string damaged = ReadBytes(Out());
+        {
+            StdioByteSource source(Out());
+            const auto location = LocatePackage(source);
+            const std::uint64_t last = location.PayloadOffset() + location.PayloadLength() - 1;
+            damaged[last] = static_cast<char>(damaged[last] ^ 0x55);
+        }
+        WriteFile(Out(), damaged);
+    }
 
     fs::path root_;
     fs::path stub_;

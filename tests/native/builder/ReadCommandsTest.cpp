@@ -84,14 +84,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
 // was written: extract fails and the target folder is as it was before, into
 // a new folder and into one with files of its own (--force).
 TEST_F(ReadCommands, ExtractOfADamagedStreamRemovesWhatItWrote) {
-    std::string damaged = ReadBytes(Out());
-    {
-        StdioByteSource source(Out());
-        const auto location = LocatePackage(source);
-        const std::uint64_t last = location.PayloadOffset() + location.PayloadLength() - 1;
-        damaged[last] = static_cast<char>(damaged[last] ^ 0x10);
-    }
-    WriteFile(Out(), damaged);
+    DamageLastPayloadByte();
     const fs::path fresh = root_ / "fresh";
     const fs::path existing = root_ / "existing";
     WriteFile(existing / "keep.txt", "mine");
