@@ -33,9 +33,11 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/art/art.rc ${CMAKE_SOU
                             DIRECTORY ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/uninstall
                             PROPERTIES OBJECT_DEPENDS "${VX_ART_FILES}")
 # The objects only, not the object library: the program's libraries keep
-# their place before the delay-load libraries below.
+# their place before the delay-load libraries below. The small CRC-32 takes
+# the place of zlib's (see the file).
 add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/startup/Install.cpp
+  ${CMAKE_SOURCE_DIR}/platform/SmallCrc32.cpp
   ${CMAKE_SOURCE_DIR}/resources/Install.rc
   $<TARGET_OBJECTS:vx_setup_form>
 )

@@ -275,12 +275,29 @@ void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& hos
 
 }  // namespace
 
-void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
+// What staging left for the commit: the manifest the staged entries point
+// into, the staging folder (removed with this state unless committed), the
+// entries and the text of Install.log.
+struct StagedPayload::State {
+    PackageContents contents;
+    std::string folder;
+    FileSink& files;
+    Staging staging;
+    std::vector<StagedEntry> staged;
+    std::string log;
+    State(PackageContents c, const std::string& f, FileSink& sink)
+        : contents(std::move(c)), folder(f), files(sink), staging(sink, f) {}
+};
+
+StagedPayload::StagedPayload(std::unique_ptr<State> state) : state_(std::move(state)) {}
+StagedPayload::~StagedPayload() = default;
+
+std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& host, FileSink& files) {
     PackageReader reader(source);
     // The manifest is read and checked (names, sizes) before anything else.
-    const PackageContents contents = reader.ReadManifest();
+    PackageContents contents = reader.ReadManifest();
     host.Pump();
-    if (host.Cancelled()) return;
+    if (host.Cancelled()) return nullptr;
 
     const std::string folder = host.InstallFolder();
     if (folder.empty()) throw std::runtime_error("Cannot create directory \"\"");
@@ -288,17 +305,16 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
     // it: a stop there writes nothing at all.
     host.StepNote("inflate");
     host.Pump();
-    if (host.Cancelled()) return;
-    Staging staging(files, folder);
+    if (host.Cancelled()) return nullptr;
+    auto state = std::make_unique<StagedPayload::State>(std::move(contents), folder, files);
     Pacer pacer(host);
-    PayloadStream stream(source, contents.location, [&pacer] { pacer.Tick(); });
-    std::vector<StagedEntry> staged;
-    std::string log;
-    const std::size_t count = contents.entries.size();
+    PayloadStream stream(source, state->contents.location, [&pacer] { pacer.Tick(); });
+    const std::vector<ManifestEntry>& entries = state->contents.entries;
+    const std::size_t count = entries.size();
     try {
         for (std::size_t i = 0; i < count; ++i) {
-            const ManifestEntry& entry = contents.entries[i];
-            if (host.Cancelled()) return;
+            const ManifestEntry& entry = entries[i];
+            if (host.Cancelled()) return nullptr;
             host.SetProgress(ProgressPercent(i, count));
             // A stop takes effect at the pump right after it: one made at the
             // note "entry i" ends the run before entry i is written. Tests that
@@ -306,17 +322,17 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
             // check, write.
             host.StepNote("entry " + std::to_string(i + 1) + " " + entry.name);
             host.Pump();
-            if (host.Cancelled()) return;
+            if (host.Cancelled()) return nullptr;
 
-            log += entry.name + "\r\n";
+            state->log += entry.name + "\r\n";
             const std::string path = folder + "\\" + entry.name;
             if (IsKeptSettingsFile(entry.name) && files.FileExists(path)) {
                 stream.Take(entry.size, {});
                 continue;
             }
-            const std::string temporary = staging.Temporary(entry.name);
+            const std::string temporary = state->staging.Temporary(entry.name);
             if (WriteEntry(stream, files, temporary, entry)) {
-                staged.push_back({i, &entry, temporary, path});
+                state->staged.push_back({i, &entry, temporary, path});
             } else {
                 files.RemoveFile(temporary);  // never a part-written file
                 ReportFailedEntry(host, path);
@@ -331,10 +347,19 @@ void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
         throw std::runtime_error(std::string(kSetupUnreadable) + "\r\n\r\n(" + error.what() + ")");
     }
     // Every temporary on the disk before the first is moved into place.
-    DropUnfinished(staged, files.FinishWrites(), host, files);
+    DropUnfinished(state->staged, files.FinishWrites(), host, files);
+    return std::make_unique<StagedPayload>(std::move(state));
+}
+
+void CommitPayload(StagedPayload& payload, InstallHost& host) {
+    StagedPayload::State& state = payload.Parts();
+    Commit(state.staged, state.staging, host, state.files, state.folder, state.log);
+}
+
+void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {
+    const auto payload = StagePayload(source, host, files);
     // A cancel while the last entry was written still keeps what was there.
-    if (host.Cancelled()) return;
-    Commit(staged, staging, host, files, folder, log);
+    if (payload && !host.Cancelled()) CommitPayload(*payload, host);
 }
 
 void MarkInstallComplete(InstallHost& host, FileSink& files) {

@@ -1,6 +1,8 @@
 #pragma once
 // Writing the package's files into the install folder, over the narrow
 // interfaces of the host window and the file system.
+#include <memory>
+
 #include "base/ByteSource.h"
 #include "engine/FileSink.h"
 #include "engine/InstallHost.h"
@@ -15,15 +17,38 @@ inline constexpr char kStagingFolderName[] = "~VEvored.staging";
 // while it is there, so a run ended part-way is done again by the next one.
 inline constexpr char kPendingMarkName[] = "Install.pending";
 
+// The payload inflated into the staging folder, proven by the stream's
+// checksum, every temporary on the disk; nothing replaced yet. Destroyed
+// uncommitted (a cancel, an error before the commit), it removes the
+// temporaries and an install folder it made.
+class StagedPayload {
+public:
+    struct State;
+    explicit StagedPayload(std::unique_ptr<State> state);
+    ~StagedPayload();
+    StagedPayload(const StagedPayload&) = delete;
+    StagedPayload& operator=(const StagedPayload&) = delete;
+    State& Parts() { return *state_; }
+
+private:
+    std::unique_ptr<State> state_;
+};
+
 // One pass over the payload stream: each entry is inflated into a temporary
-// file in the staging folder. Only once the stream's checksum holds is
-// anything replaced: the pending mark is written, then every entry is moved
-// over its target (the main program last) and Install.log is written.
-// A damaged stream (PackageError), a drive that runs full (DiskFullError),
-// a read error of the setup file or a cancel (seen after a pump, returns)
-// removes the temporaries and replaces nothing; an entry that cannot be
-// written or moved into place is reported and skipped. Temporaries left by a
-// run that was ended from outside are removed first.
+// file in the staging folder of the install folder. Nothing is replaced. A
+// damaged stream (PackageError), a drive that runs full (DiskFullError) or a
+// read error of the setup file throws, a cancel (seen after a pump) returns
+// nothing; either way the temporaries are removed. An entry that cannot be
+// written is reported and left out. Temporaries left by a run that was ended
+// from outside are removed first. `files` must outlive the result.
+std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& host, FileSink& files);
+
+// Replaces the targets with the staged files under the pending mark (the
+// main program last), then writes Install.log. An entry that cannot be moved
+// into place is reported and skipped.
+void CommitPayload(StagedPayload& payload, InstallHost& host);
+
+// Both, unless the staging was cancelled.
 void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files);
 
 // Ends the pending state of the install folder: the run over it completed

@@ -194,6 +194,7 @@ int Run() {
         return Finish(ExitCode::Failed);
     }
     if (CommandLineFolder) form->UseInstallFolder(*CommandLineFolder);
+    if (IsHiddenInstall()) Guarded([form] { form->PrepareHiddenRun(); });
     Application().Run();
     return Finish(Outcome.Code());
 }

@@ -12,14 +12,21 @@ namespace vx {
 
 using namespace win;
 
+namespace {
+// A generous bound: a stopped program ends in milliseconds. Its files must be
+// free before the staged ones are moved over them.
+constexpr unsigned long kEndWaitMs = 30000;
+}  // namespace
+
 void KillProcessesNamed(const std::string& exeName) {
     for (const auto& process : ListProcesses()) {
         // A name that code page 936 cannot hold cannot match a product name.
         const auto imageName = WideToCp936(process.imageName);
         // The setup program never stops itself, whatever it is named.
         if (imageName && process.id != CurrentProcessId() && MatchesImageName(*imageName, exeName)) {
-            RequestTermination(process.id);
-            SetupLog.Note("process asked to end", *imageName + " (" + std::to_string(process.id) + ")");
+            const bool ended = EndProcessAndWait(process.id, kEndWaitMs);
+            SetupLog.Note(ended ? "process ended" : "process did NOT end",
+                          *imageName + " (" + std::to_string(process.id) + ")");
         }
     }
 }

@@ -9,10 +9,6 @@ void TMain_Frm::FormCreate() {
     PageControl1->SetDoubleBuffered(true);
 }
 
-// The chrome (a member) gives the page control its own handling back before
-// the base class destroys the windows.
-TMain_Frm::~TMain_Frm() = default;
-
 // Moved to a monitor of another scale: the same design at the new size, where
 // the system proposes.
 void TMain_Frm::DpiChanged(const RECT& suggested) {

@@ -20,6 +20,7 @@
 #include "startup/uComm.h"
 #include "system/CreatedFolders.h"
 #include "system/SystemSteps.h"
+#include "wizard/PackageStage.h"
 #include "wizard/uMain.h"
 
 using namespace vx::win;
@@ -69,15 +70,34 @@ bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
     return !shortage;
 }
 
-void TMain_Frm::Timer1Timer() {
-    Timer1->SetEnabled(false);
-    if (!IsHiddenInstall()) return;
+void TMain_Frm::PrepareHiddenRun() {
     if (OverwriteInstall && !CommandLineFolder) SetupPath_edt->SetText(PreviousInstallDir);
     // A folder from the command line was checked before it was created.
     if (!CommandLineFolder && !EnoughSpaceFor(SetupPath_edt->Text())) {
+        Timer1->SetEnabled(false);
         Outcome.NoSpace();
         return Close();
     }
+    // The payload is staged while the start timer counts; nothing is replaced
+    // and no program stopped before the run itself.
+    stagingEarly_ = true;
+    StagePackage();
+    stagingEarly_ = false;
+    if (runDue_) StartHiddenRun();
+}
+
+void TMain_Frm::Timer1Timer() {
+    Timer1->SetEnabled(false);
+    if (!IsHiddenInstall()) return;
+    // The tick came while the payload was staged: the run starts after it.
+    if (stagingEarly_) {
+        runDue_ = true;
+        return;
+    }
+    StartHiddenRun();
+}
+
+void TMain_Frm::StartHiddenRun() {
     try {
         RunInstall();
     } catch (const std::exception& error) {
@@ -115,17 +135,27 @@ void TMain_Frm::ReportRunError(const std::exception& error) {
     installHost_.Show(UserErrorText(error), Application().Title(), vx::MessageKind::Error);
 }
 
+void TMain_Frm::StagePackage() {
+    stage_ = std::make_unique<PackageStage>();
+    try {
+        stage_->source.emplace(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
+        RefuseLogFileInTheWay(*stage_->source, installHost_.InstallFolder());
+        // The staging makes the install folder when no earlier step did.
+        vx::NoteFolderBeforeCreating(installHost_.InstallFolder());
+        stage_->payload = vx::StagePayload(*stage_->source, installHost_, stage_->files);
+    } catch (...) {
+        stage_->error = std::current_exception();
+    }
+}
+
 void TMain_Frm::ExtractPackage() {
     Application().ProcessMessages();
-    // Writers are locked out: the bytes proven by the stream's checksum are
-    // the bytes written.
-    FileSource source(FileSource::OwnPath(), FileSource::Sharing::DenyWrite);
-    RefuseLogFileInTheWay(source, installHost_.InstallFolder());
-    // The extraction makes the install folder when no earlier step did.
-    vx::NoteFolderBeforeCreating(installHost_.InstallFolder());
-    vx::DiskFileSink disk;
-    vx::LoggedFileSink files(disk, SetupLog);
-    vx::ExtractPayload(source, installHost_, files);
+    if (!stage_) StagePackage();
+    // Committed or not, the staged files go with it.
+    const std::unique_ptr<PackageStage> stage = std::move(stage_);
+    if (stage->error) std::rethrow_exception(stage->error);
+    // A cancel while the last entry was written still keeps what was there.
+    if (stage->payload && !Cancelled) vx::CommitPayload(*stage->payload, installHost_);
 }
 
 void TMain_Frm::KillProcessByName(const std::string& exeName) { vx::KillProcessesNamed(exeName); }

@@ -4,6 +4,7 @@
 #include "wizard/uMain.h"
 
 #include "wizard/Artwork.h"
+#include "wizard/PackageStage.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ Control* Create(TComponent* owner, TWinControl* parent) {
 }
 
 }  // namespace
+
+// The chrome (a member) gives the page control its own handling back before
+// the base class destroys the windows; a staged payload never committed
+// takes its temporaries with it.
+TMain_Frm::~TMain_Frm() = default;
 
 TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::make_unique<vx::win::TTimer>()) {
     SetCaption(kAppTitle);

@@ -21,6 +21,8 @@
 #include "platform/win/Timer.h"
 #include "wizard/FormInstallHost.h"
 
+struct PackageStage;
+
 class TMain_Frm : public TForm, public vx::win::IMainForm, public vx::InstallSteps {
 public:
     TMain_Frm();
@@ -69,7 +71,10 @@ public:
     // used by every install step.
     void UseInstallFolder(const std::string& folder);
 
-    // The install run and its start timer.
+    // The install run and its start timer. A hidden run stages the payload
+    // before the message loop, while the timer counts (the tick that comes
+    // meanwhile starts the run once the staging is done).
+    void PrepareHiddenRun();
     void Timer1Timer();
     void RunInstall();
     // Checks the folder's drive for the package; says so when it is short.
@@ -97,6 +102,11 @@ private:
     // message sink.
     void ReportRunError(const std::exception& error);
     FormInstallHost installHost_{*this};
+    // The run's payload, staged ahead by a hidden run, else by ExtractPackage.
+    void StagePackage();
+    void StartHiddenRun();
+    std::unique_ptr<PackageStage> stage_;
+    bool stagingEarly_ = false, runDue_ = false;
     std::unique_ptr<FramelessChrome> chrome_;
 
     void CreateControls();

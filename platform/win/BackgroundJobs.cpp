@@ -16,13 +16,21 @@ private:
 };
 }  // namespace
 
-BackgroundJobs::BackgroundJobs(unsigned threads, std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {
-    for (unsigned i = 0; i < threads; ++i) {
+BackgroundJobs::BackgroundJobs(unsigned threads, std::size_t capacity)
+    : capacity_(capacity == 0 ? 1 : capacity), threads_(threads) {}
+
+// The workers start with the first job: a run that posts none (a sink made
+// only to remove a file) starts no thread.
+bool BackgroundJobs::StartWorkers() {
+    if (started_) return !workers_.empty();
+    started_ = true;
+    for (unsigned i = 0; i < threads_; ++i) {
         UniqueHandle worker(CreateThread(nullptr, 64 * 1024, &BackgroundJobs::Work, this,
                                          STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
         if (!worker) break;  // fewer workers; with none, Post runs each job itself
         workers_.push_back(std::move(worker));
     }
+    return !workers_.empty();
 }
 
 BackgroundJobs::~BackgroundJobs() {
@@ -35,7 +43,7 @@ BackgroundJobs::~BackgroundJobs() {
 }
 
 void BackgroundJobs::Post(std::function<void()> job) {
-    if (workers_.empty()) {
+    if (!StartWorkers()) {
         job();
         return;
     }

@@ -31,6 +31,8 @@ public:
 
 private:
     static DWORD WINAPI Work(void* self);
+    // True when there is a worker; starts them on the first call.
+    bool StartWorkers();
 
     SRWLOCK lock_ = SRWLOCK_INIT;
     CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT;
@@ -38,6 +40,8 @@ private:
     std::size_t capacity_;
     std::size_t running_ = 0;
     bool stopping_ = false;
+    unsigned threads_;
+    bool started_ = false;  // only the posting thread starts and reads this
     std::vector<UniqueHandle> workers_;
 };
 

@@ -33,9 +33,11 @@ std::vector<ProcessEntry> ListProcesses() {
     return processes;
 }
 
-bool RequestTermination(std::uint32_t processId) {
-    const UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-    return process && TerminateProcess(process.get(), 0);
+bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs) {
+    const UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    if (!process) return false;
+    TerminateProcess(process.get(), 0);
+    return WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0;
 }
 
 std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }

@@ -16,9 +16,10 @@ struct ProcessEntry {
 
 // Every process in one snapshot; empty when no snapshot can be taken.
 std::vector<ProcessEntry> ListProcesses();
-// Asks a process to end with exit code 0, without waiting. False when it
-// cannot be opened or terminated.
-bool RequestTermination(std::uint32_t processId);
+// Ends a process with exit code 0 and waits up to `waitMs` until it has
+// ended (its files are free then). False when it cannot be opened or has not
+// ended in time.
+bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs);
 std::uint32_t CurrentProcessId();
 
 }  // namespace vx::win

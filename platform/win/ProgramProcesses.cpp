@@ -2,13 +2,6 @@
 
 namespace vx::win {
 
-bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs) {
-    const UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
-    if (!process) return false;
-    TerminateProcess(process.get(), 0);
-    return WaitForSingleObject(process.get(), waitMs) == WAIT_OBJECT_0;
-}
-
 UniqueHandle StartProcess(const std::wstring& program, const std::wstring& commandLine, const std::wstring& folder) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -1,6 +1,6 @@
 #pragma once
-// Stopping a process and waiting for it; starting the uninstaller's copy and
-// waiting for it. (The processes themselves: platform/win/Processes.h.)
+// Starting the uninstaller's copy and waiting for it. (Stopping processes:
+// platform/win/Processes.h.)
 #include <windows.h>
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "platform/win/Handles.h"
 
 namespace vx::win {
-
-// Ends a process and waits until it has ended (at most `waitMs`). True when
-// it has ended.
-bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs);
 
 // Starts a program with its command line (program name first) in `folder`,
 // the handle returned; empty when it cannot be started.

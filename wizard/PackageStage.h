@@ -1,0 +1,23 @@
+#pragma once
+// The payload of one install run, staged: read from the setup file (writers
+// locked out, so the bytes the checksum proves are the bytes written) into
+// temporaries, through the logged disk. Destroyed uncommitted, it removes
+// them. An error of the staging is kept and told by the run, in the order of
+// its steps.
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "engine/DiskFileSink.h"
+#include "engine/Extraction.h"
+#include "platform/win/FileSource.h"
+#include "startup/LoggedFileSink.h"
+#include "startup/RunReport.h"
+
+struct PackageStage {
+    vx::DiskFileSink disk;
+    vx::LoggedFileSink files{disk, SetupLog};
+    std::optional<vx::win::FileSource> source;
+    std::unique_ptr<vx::StagedPayload> payload;  // none: cancelled, or failed with `error`
+    std::exception_ptr error;
+};
