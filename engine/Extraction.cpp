@@ -124,18 +124,26 @@ struct StagedEntry {
     std::string temporary, target;
 };
 
+// The entry's file, or none when it cannot be created; a full drive stops
+// the run.
+std::unique_ptr<OutputFile> CreateOrNothing(FileSink& files, const std::string& path, std::uint64_t size) {
+    try {
+        return files.Create(path, size);
+    } catch (const DiskFullError&) {
+        throw;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 // Writes one entry from the stream. The entry's bytes are always taken from
 // the stream, so the next entry starts at its own offset whatever fails; a
 // fault of the stream itself is not the entry's and propagates, and so does
 // a drive that runs full: that stops the run.
 bool WriteEntry(PayloadStream& stream, FileSink& files, const std::string& path, const ManifestEntry& entry) {
-    std::unique_ptr<OutputFile> file;
-    try {
-        if (!entry.stamp) throw FileWriteError("the manifest line of " + entry.name + " has no time stamp");
-        file = files.Create(path, entry.size);
-    } catch (const DiskFullError&) {
-        throw;
-    } catch (const std::exception&) {
+    // An entry without a time stamp cannot be written as the package has it.
+    std::unique_ptr<OutputFile> file = entry.stamp ? CreateOrNothing(files, path, entry.size) : nullptr;
+    if (!file) {
         stream.Take(entry.size, {});
         return false;
     }

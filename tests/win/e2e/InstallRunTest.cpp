@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WinTestSupport.h"
 
 using namespace vx::test;
@@ -79,9 +81,9 @@ TEST(InstallRun, ExistingConfigIsKeptAndGetsTheArea) {
     EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
 }
 
-// The payload is read twice (verified, then written): while the run is in
-// the middle of writing (held by the box of a locked entry), nobody may open
-// the setup file for writing, so the second pass reads the verified bytes.
+// While the run is in the middle of writing (held by the box of a locked
+// entry), nobody may open the setup file for writing: the bytes the stream's
+// checksum proves at its end are the bytes that were written.
 TEST(InstallRun, SetupFileCannotBeWrittenDuringTheRun) {
     const fs::path locked = InstallFolder() / L"zqtip.exe";
     fs::create_directories(InstallFolder());
@@ -136,6 +138,32 @@ TEST(InstallRun, RunningCopiesAreStopped) {
     // Not programs the install stops.
     EXPECT_FALSE(lookalike.WaitForEnd(0));
     EXPECT_FALSE(other.WaitForEnd(0));
+}
+
+// A hidden run stages the payload while its start timer counts. Here the
+// tick comes before the staging is done: the program is held at an entry for
+// longer than the timer's second (the timer counts wall-clock time, so the
+// tick is due whatever the machine's speed). The run starts once the staging
+// is done, exactly once, and completes.
+TEST(InstallRun, AStartTimerTickDuringTheStagingStartsTheRunOnceAfterIt) {
+    MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
+    bool held = false;
+    RunOptions options;
+    options.arguments = L"/LOG=C:\\run.log";
+    options.onDebugNote = [&](const std::wstring& note, HWND) {
+        if (held || note.rfind(L"entry 2 ", 0) != 0) return;
+        held = true;
+        Sleep(2000);  // the program stands still here; its timer comes due
+    };
+    const RunResult run = RunSetup(kSetup, options);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(run.exitCode, 0u);
+    const auto events = LogEventsOf(L"C:\\run.log");
+    EXPECT_EQ(std::count(events.begin(), events.end(), L"install run started | C:\\Program Files\\ZORozizir"), 1)
+        << testing::PrintToString(events);
+    for (const auto& file : ProductFiles()) {
+        if (file.name != "config.ini") EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+    }
 }
 
 struct DamageCase {
