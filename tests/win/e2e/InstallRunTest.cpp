@@ -162,7 +162,8 @@ TEST(InstallRun, AStartTimerTickDuringTheStagingStartsTheRunOnceAfterIt) {
     EXPECT_EQ(std::count(events.begin(), events.end(), L"install run started | C:\\Program Files\\ZORozizir"), 1)
         << testing::PrintToString(events);
     for (const auto& file : ProductFiles()) {
-        if (file.name != "config.ini") EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+        if (file.name == "config.ini") continue;  // it gets the area
+        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
     }
 }
 
