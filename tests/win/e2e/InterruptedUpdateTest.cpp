@@ -144,3 +144,22 @@ TEST(UpdateOverOlderCopy, DamagedStreamChangesNothing) {
     EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1120.0");
     EXPECT_EQ(ReadHklm32(kUninstallKey, L"DisplayVersion"), L"1.2.1120.0");
 }
+
+// An update while the older copy runs from the install folder (its program
+// file cannot be replaced while it runs): the run stops it, waits until it
+// has ended, and replaces every file.
+TEST(UpdateOverOlderCopy, ARunningOlderCopyIsStoppedAndReplaced) {
+    InstallOlderCopy();  // silent: it starts no program
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"forever");
+    ChildProcess running(Installed("VazErevor.exe"));
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", nullptr);
+    ASSERT_EQ(WaitForLaunchLines(1).size(), 1u);  // it is up
+
+    const auto newer = UpdatePackage(false);
+    MakeSetup(kSetup, newer, {'2', std::nullopt});
+    const RunResult run = RunSilent();
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(running.WaitForEnd(0));  // ended before the run did
+    for (const auto& file : newer) EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+    EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1121.0");
+}
