@@ -149,7 +149,6 @@ int Run() {
         if (!CommandLineFolder) return Finish(RefuseFolder(choice.whyNot, choice.boxLine));
     }
 
-    Application().Initialize();
     // The trailer decides what kind of run this is; a malformed one ends the
     // program before anything else.
     if (!Checked(ReadPackageTags)) return Finish(ExitCode::DamagedPackage);
@@ -186,7 +185,10 @@ int Run() {
     TMain_Frm* form = nullptr;
     try {
         form = Application().CreateForm<TMain_Frm>();
-        if (!IsHiddenInstall()) form->DressInPictures();
+        if (!IsHiddenInstall()) {
+            Application().Initialize();  // the pictures decode through COM
+            form->DressInPictures();
+        }
     } catch (const std::exception& error) {
         // A form that cannot be built (a damaged picture, one that cannot be
         // decoded) is reported like any other error.

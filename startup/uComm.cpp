@@ -5,6 +5,7 @@
 #include "engine/Extraction.h"
 #include "engine/package/PackageReader.h"
 #include "platform/TextCp936.h"
+#include "platform/win/Application.h"
 #include "platform/win/FileSource.h"
 #include "platform/win/FileVersion.h"
 #include "platform/win/Files.h"
@@ -97,6 +98,7 @@ bool RunInstalledCopy() {
     }
     SetupLog.Note("decision", "the installed copy is current: it is started");
     const std::string program = GetInstalledExePath();
+    Application().Initialize();  // the shell may need COM for the start
     ShellExecuteCp936(nullptr, "Open", program, std::nullopt, std::nullopt, SW_HIDE);
     SetupLog.ProgramStarted(program, "");
     return true;

@@ -71,6 +71,8 @@ bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
 }
 
 void TMain_Frm::PrepareHiddenRun() {
+    // For the links; done now, it takes its time while the timer counts.
+    Application().Initialize();
     if (OverwriteInstall && !CommandLineFolder) SetupPath_edt->SetText(PreviousInstallDir);
     // A folder from the command line was checked before it was created.
     if (!CommandLineFolder && !EnoughSpaceFor(SetupPath_edt->Text())) {

@@ -17,6 +17,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+    if (comInitialized_) return;
     comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 

@@ -24,7 +24,9 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Initialises COM for this thread as a single-threaded apartment.
+    // Initialises COM for this thread as a single-threaded apartment, once.
+    // Under Wine the first call can take half a second: it is made only
+    // where COM is needed next.
     void Initialize();
     void SetTitle(const std::string& title) { title_ = title; }
     const std::string& Title() const { return title_; }
