@@ -167,6 +167,29 @@ TEST(InstallRun, AStartTimerTickDuringTheStagingStartsTheRunOnceAfterIt) {
     }
 }
 
+// Another program asks the hidden form to close (as a task list's "close"
+// does) in the middle of the run: nobody sees that form, so nobody asked;
+// the run goes on and completes.
+TEST(InstallRun, ACloseMessageToTheHiddenFormDoesNotEndTheRun) {
+    MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
+    int closeMessages = 0;
+    RunOptions options;
+    options.onDebugNote = [&](const std::wstring& note, HWND) {
+        if (closeMessages > 0 || note.rfind(L"entry 2 ", 0) != 0) return;
+        // Taken at the program's next pump; the prefix holds no other such window.
+        for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, L"VxWinControl", nullptr));)
+            closeMessages += PostMessageW(window, WM_CLOSE, 0, 0) ? 1 : 0;
+    };
+    const RunResult run = RunSetup(kSetup, options);
+    ASSERT_GT(closeMessages, 0);
+    EXPECT_FALSE(run.mainWindowShown);
+    EXPECT_EQ(run.exitCode, 0u);
+    for (const auto& file : ProductFiles()) {
+        if (file.name == "config.ini") continue;  // it gets the area
+        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+    }
+}
+
 struct DamageCase {
     const char* label;
     void (*damage)(const fs::path& setup);
