@@ -36,6 +36,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/art/art.rc ${CMAKE_SOU
 # their place before the delay-load libraries below.
 add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/startup/Install.cpp
+  ${CMAKE_SOURCE_DIR}/platform/win/CxxRuntimeThreads.cpp
   ${CMAKE_SOURCE_DIR}/resources/Install.rc
   $<TARGET_OBJECTS:vx_setup_form>
 )

@@ -1,6 +1,6 @@
 #pragma once
 // A PNG picture with an alpha channel, held as 32-bit premultiplied pixels
-// (decoded with WIC). Its canvas reaches the colour pixels only: copying onto
+// (decoded by base/PngDecoding; resampled with WIC). Its canvas reaches the colour pixels only: copying onto
 // it leaves the transparency unchanged.
 #include <cstddef>
 #include <memory>
@@ -29,7 +29,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // Decodes PNG data (or any format WIC reads); EPNGError when it cannot.
+    // Decodes PNG data (not interlaced); EPNGError when it cannot.
     void LoadFromMemory(const void* data, std::size_t size);
     void LoadFromFile(const std::wstring& path);
 
