@@ -14,6 +14,7 @@ add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/wizard/Handlers.cpp
   ${CMAKE_SOURCE_DIR}/wizard/InstallSteps.cpp
   ${CMAKE_SOURCE_DIR}/wizard/uMain.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/WizardPictures.cpp
   ${CMAKE_SOURCE_DIR}/engine/BackgroundFiles.cpp
   ${CMAKE_SOURCE_DIR}/engine/DiskFileSink.cpp
   ${CMAKE_SOURCE_DIR}/system/CreatedFolders.cpp

@@ -20,6 +20,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Timer.h"
 #include "wizard/FormInstallHost.h"
+#include "wizard/WizardPictures.h"
 
 class TMain_Frm : public TForm, public vx::win::IMainForm, public vx::InstallSteps {
 public:
@@ -44,8 +45,10 @@ public:
     // IMainForm
     HWND WindowHandle() const override { return Handle(); }
     void ShowMainWindow() override;
-    // Decodes the pictures at the form's scale (once per scale); a window
-    // that shows does it before it shows, an unattended run never.
+    // Dresses the controls in the pictures of the form's scale (once per
+    // scale), waiting for the decoding the form started when it was made; a
+    // window that shows does it before it shows, an unattended run never.
+    // EPNGError for a picture that cannot be decoded.
     void DressInPictures();
 
     // Creation and chrome.
@@ -102,6 +105,7 @@ private:
     void CreateControls();
     void LayOut();
     int dressedDpi_ = 0;  // the scale of the pictures the controls have; 0: none yet
+    std::unique_ptr<WizardPictureLoad> pictureLoad_;  // started for a form that will show
     void DpiChanged(const RECT& suggested) override;
     void NameForScreenReaders();
     void BindEvents();

@@ -3,6 +3,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/PngDecoding.h"
 #include "platform/win/Handles.h"
@@ -100,6 +101,14 @@ void TPNGObject::Assign(const TPNGObject& source) {
     width_ = source.width_;
     height_ = source.height_;
     pixels_ = source.pixels_;
+}
+
+void TPNGObject::Take(TPNGObject& source) {
+    if (&source == this) return;
+    width_ = std::exchange(source.width_, 0);
+    height_ = std::exchange(source.height_, 0);
+    pixels_ = std::move(source.pixels_);
+    source.pixels_.clear();
 }
 
 TCanvas& TPNGObject::Canvas() {

@@ -25,6 +25,8 @@ public:
 
     // Copies the picture, transparency included.
     void Assign(const TPNGObject& source);
+    // Takes the picture of `source`, which is left empty: no copy.
+    void Take(TPNGObject& source);
     bool Empty() const { return width_ == 0 || height_ == 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
