@@ -3,7 +3,6 @@
 #include <utility>
 
 WizardPictureLoad::WizardPictureLoad(int dpi) : dpi_(dpi) {
-    // The welcome page first: the other pages are made from it.
     auto post = [this](TPNGObject& picture, std::wstring name) {
         jobs_.Post([this, &picture, name = std::move(name)] {
             try {
@@ -15,6 +14,7 @@ WizardPictureLoad::WizardPictureLoad(int dpi) : dpi_(dpi) {
             }
         });
     };
+    // The welcome page first: the other pages are made from it.
     post(pictures_.welcome, L"BG_WELCOME");
     post(pictures_.options, L"BG_OPTIONS");
     post(pictures_.progress, L"BG_PROGRESS");

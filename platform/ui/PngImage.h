@@ -1,7 +1,7 @@
 #pragma once
 // A PNG picture with an alpha channel, held as 32-bit premultiplied pixels
-// (decoded by base/PngDecoding; resampled with WIC). Its canvas reaches the colour pixels only: copying onto
-// it leaves the transparency unchanged.
+// (decoded by base/PngDecoding, resampled with WIC). Its canvas reaches the
+// colour pixels only: copying onto it leaves the transparency unchanged.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
