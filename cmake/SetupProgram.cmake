@@ -14,6 +14,7 @@ add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/wizard/Handlers.cpp
   ${CMAKE_SOURCE_DIR}/wizard/InstallSteps.cpp
   ${CMAKE_SOURCE_DIR}/wizard/uMain.cpp
+  ${CMAKE_SOURCE_DIR}/wizard/WizardPictures.cpp
   ${CMAKE_SOURCE_DIR}/engine/BackgroundFiles.cpp
   ${CMAKE_SOURCE_DIR}/engine/DiskFileSink.cpp
   ${CMAKE_SOURCE_DIR}/system/CreatedFolders.cpp
@@ -33,11 +34,13 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/art/art.rc ${CMAKE_SOU
                             DIRECTORY ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/uninstall
                             PROPERTIES OBJECT_DEPENDS "${VX_ART_FILES}")
 # The objects only, not the object library: the program's libraries keep
-# their place before the delay-load libraries below. The small CRC-32 takes
-# the place of zlib's (see the file).
+# their place before the delay-load libraries below. Two files take the
+# place of library code, to keep the program small (see each file): a small
+# CRC-32 for zlib's, Win32 thread services for the C++ runtime's.
 add_executable(Install WIN32
   ${CMAKE_SOURCE_DIR}/startup/Install.cpp
   ${CMAKE_SOURCE_DIR}/platform/SmallCrc32.cpp
+  ${CMAKE_SOURCE_DIR}/platform/win/CxxRuntimeThreads.cpp
   ${CMAKE_SOURCE_DIR}/resources/Install.rc
   $<TARGET_OBJECTS:vx_setup_form>
 )

@@ -33,31 +33,39 @@ std::wstring NameAtScale(const std::wstring& name, int scale) {
     return scale == 100 ? name : name + L"_" + std::wstring(digits.begin(), digits.end());
 }
 
-// The base picture `name` at `scale`, decoded once for the pages that are
-// loaded one after the other over it.
-const TPNGObject& DecodedBase(const wchar_t* name, int scale) {
+// A copy of the base picture `name` at `scale`, decoded once for the pages
+// made from it, whichever thread asks first.
+void CopyBase(TPNGObject& picture, const std::wstring& name, int scale) {
+    static SRWLOCK lock = SRWLOCK_INIT;
     static std::wstring decodedName;
     static TPNGObject decoded;
     const std::wstring wanted = NameAtScale(name, scale);
-    if (wanted != decodedName) {
-        TPNGObject fresh;
-        LoadResourcePicture(fresh, wanted);
-        decoded.Assign(fresh);
-        decodedName = wanted;
+    AcquireSRWLockExclusive(&lock);
+    try {
+        if (wanted != decodedName) {
+            TPNGObject fresh;  // stays empty when the scale has no such picture
+            LoadResourcePicture(fresh, wanted);
+            decoded.Assign(fresh);
+            decodedName = wanted;
+        }
+        picture.Assign(decoded);
+    } catch (...) {
+        ReleaseSRWLockExclusive(&lock);
+        throw;
     }
-    return decoded;
+    ReleaseSRWLockExclusive(&lock);
 }
 
 // The picture `name` as made for `scale`; stays empty when it was not made.
 void LoadMadePicture(TPNGObject& picture, const wchar_t* name, int scale) {
     for (const DrawnAsDifference& packed : kDrawnAsDifference) {
+        if (std::wcscmp(name, packed.base) == 0) return CopyBase(picture, name, scale);
         if (std::wcscmp(name, packed.page) != 0) continue;
-        TPNGObject base, difference;
+        TPNGObject difference;
         LoadResourcePicture(difference, NameAtScale(name, scale));
         if (difference.Empty()) return;
-        base.Assign(DecodedBase(packed.base, scale));
-        base.AddDifference(difference);
-        picture.Assign(base);
+        CopyBase(picture, packed.base, scale);
+        picture.AddDifference(difference);
         return;
     }
     LoadResourcePicture(picture, NameAtScale(name, scale));

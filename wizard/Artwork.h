@@ -6,13 +6,14 @@
 
 // Decodes the picture resource `name` (BG_WELCOME, BTN_INSTALL_OVER ...) as
 // made for `dpi`. For a scale no picture was made for, the next larger one
-// is resampled to the design size at `dpi`.
+// is resampled to the design size at `dpi`. Safe on several threads at once.
 void LoadPicture(TPNGObject& picture, const wchar_t* name, int dpi);
 
 // The four states of a picture button, loaded from NAME_NORMAL, NAME_OVER,
 // NAME_DOWN and, where there is one, NAME_DISABLED.
 struct ButtonPictures {
     TPNGObject normal, over, down, disabled;
+    ButtonPictures() = default;  // empty, to be loaded one by one
     ButtonPictures(const wchar_t* baseName, int dpi);
 };
 

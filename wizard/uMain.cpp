@@ -5,6 +5,7 @@
 
 #include "wizard/Artwork.h"
 #include "wizard/PackageStage.h"
+#include "wizard/WizardPictures.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::m
     SetColor(clBtnFace);
     Font().SetCharset(ANSI_CHARSET);
     CheckEmbeddedPictures();
+    // A form that will show decodes its pictures while it makes its controls.
+    if (vx::win::Application().ShowMainForm) pictureLoad_ = std::make_unique<WizardPictureLoad>(Dpi());
     CreateControls();
     LayOut();
     BindEvents();
@@ -188,33 +191,27 @@ void TMain_Frm::LayOut() {
 void TMain_Frm::DressInPictures() {
     const int dpi = Dpi();
     if (dressedDpi_ == dpi) return;
-    const auto background = [&](TImage* image, const wchar_t* picture) {
-        TPNGObject loaded;
-        LoadPicture(loaded, picture, dpi);
-        image->SetPicture(loaded);
-    };
-    background(Image2, L"BG_WELCOME");
-    background(Image3, L"BG_OPTIONS");
-    background(Image4, L"BG_PROGRESS");
-    background(img1, L"BG_FINISH");
+    if (!pictureLoad_ || pictureLoad_->Dpi() != dpi) pictureLoad_ = std::make_unique<WizardPictureLoad>(dpi);
+    const std::unique_ptr<WizardPictureLoad> load = std::move(pictureLoad_);
+    WizardPictures& pictures = load->Wait();
+    // The pages' backgrounds are large: taken, not copied.
+    Image2->TakePicture(pictures.welcome);
+    Image3->TakePicture(pictures.options);
+    Image4->TakePicture(pictures.progress);
+    img1->TakePicture(pictures.finish);
 
-    const ButtonPictures install(L"BTN_INSTALL", dpi), cancel(L"BTN_CANCEL", dpi), start(L"BTN_START", dpi);
-    const ButtonPictures custom(L"BTN_CUSTOM", dpi), browse(L"BTN_BROWSE", dpi), close(L"BTN_CLOSE", dpi);
-    Dress(VxButton1, install, true);
-    Dress(VxButton2, install, true);
-    Dress(VxButton3, cancel, false);
-    Dress(VxButton4, start, true);
+    Dress(VxButton1, pictures.install, true);
+    Dress(VxButton2, pictures.install, true);
+    Dress(VxButton3, pictures.cancel, false);
+    Dress(VxButton4, pictures.start, true);
     for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4})
-        Dress(closeButton, close, false);
-    Dress(VxWinButton7, custom, true);
-    Dress(VxWinButton5, browse, true);
+        Dress(closeButton, pictures.close, false);
+    Dress(VxWinButton7, pictures.custom, true);
+    Dress(VxWinButton5, pictures.browse, true);
 
-    TPNGObject checked, unchecked;
-    LoadPicture(checked, L"CHK_CHECKED", dpi);
-    LoadPicture(unchecked, L"CHK_UNCHECKED", dpi);
     for (TZQCheckBox* box : {RzCheckBox1, RzCheckBox2, RzCheckBox3}) {
-        box->SetCheckImage(checked);
-        box->SetUnCheckImage(unchecked);
+        box->SetCheckImage(pictures.checked);
+        box->SetUnCheckImage(pictures.unchecked);
     }
     dressedDpi_ = dpi;
 }

@@ -20,6 +20,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Timer.h"
 #include "wizard/FormInstallHost.h"
+#include "wizard/WizardPictures.h"
 
 struct PackageStage;
 
@@ -46,8 +47,10 @@ public:
     // IMainForm
     HWND WindowHandle() const override { return Handle(); }
     void ShowMainWindow() override;
-    // Decodes the pictures at the form's scale (once per scale); a window
-    // that shows does it before it shows, an unattended run never.
+    // Dresses the controls in the pictures of the form's scale (once per
+    // scale), waiting for the decoding the form started when it was made; a
+    // window that shows does it before it shows, an unattended run never.
+    // EPNGError for a picture that cannot be decoded.
     void DressInPictures();
 
     // Creation and chrome.
@@ -112,6 +115,7 @@ private:
     void CreateControls();
     void LayOut();
     int dressedDpi_ = 0;  // the scale of the pictures the controls have; 0: none yet
+    std::unique_ptr<WizardPictureLoad> pictureLoad_;  // started for a form that will show
     void DpiChanged(const RECT& suggested) override;
     void NameForScreenReaders();
     void BindEvents();

@@ -4,6 +4,15 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) { SetBounds(Left(), T
 
 void TImage::SetPicture(const TPNGObject& picture) {
     picture_.Assign(picture);
+    PictureChanged();
+}
+
+void TImage::TakePicture(TPNGObject& picture) {
+    picture_.Take(picture);
+    PictureChanged();
+}
+
+void TImage::PictureChanged() {
     AdjustSize();
     Repaint();
 }

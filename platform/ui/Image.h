@@ -13,6 +13,8 @@ public:
     TPNGObject& Picture() { return picture_; }
     // Copies `picture`, sizes the control when AutoSize, repaints.
     void SetPicture(const TPNGObject& picture);
+    // The same, taking `picture` (left empty) instead of copying it.
+    void TakePicture(TPNGObject& picture);
 
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
@@ -21,6 +23,7 @@ protected:
     void Paint() override;
 
 private:
+    void PictureChanged();
     void AdjustSize();
 
     TPNGObject picture_;

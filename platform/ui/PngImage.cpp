@@ -3,7 +3,9 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "base/PngDecoding.h"
 #include "platform/win/Handles.h"
 #include "platform/ui/GdiObjects.h"
 
@@ -22,8 +24,8 @@ private:
     bool ok_;
 };
 
-void Check(HRESULT result, const char* what, const char* task = "decoding") {
-    if (FAILED(result)) throw EPNGError(std::string("picture ") + task + " failed: " + what);
+void Check(HRESULT result, const char* what) {
+    if (FAILED(result)) throw EPNGError(std::string("picture scaling failed: ") + what);
 }
 
 vx::win::ComPtr<IWICImagingFactory> ImagingFactory() {
@@ -101,6 +103,14 @@ void TPNGObject::Assign(const TPNGObject& source) {
     pixels_ = source.pixels_;
 }
 
+void TPNGObject::Take(TPNGObject& source) {
+    if (&source == this) return;
+    width_ = std::exchange(source.width_, 0);
+    height_ = std::exchange(source.height_, 0);
+    pixels_ = std::move(source.pixels_);
+    source.pixels_.clear();
+}
+
 TCanvas& TPNGObject::Canvas() {
     if (!canvas_) canvas_ = std::make_unique<PictureCanvas>(*this);
     return *canvas_;
@@ -141,47 +151,27 @@ void TPNGObject::ScaleTo(int width, int height) {
                                           GUID_WICPixelFormat32bppPBGRA, static_cast<UINT>(width_) * 4,
                                           static_cast<UINT>(pixels_.size() * 4),
                                           reinterpret_cast<BYTE*>(pixels_.data()), source.put()),
-          "bitmap", "scaling");
+          "bitmap");
     vx::win::ComPtr<IWICBitmapScaler> scaler;
-    Check(factory->CreateBitmapScaler(scaler.put()), "scaler", "scaling");
+    Check(factory->CreateBitmapScaler(scaler.put()), "scaler");
     Check(scaler->Initialize(source.get(), static_cast<UINT>(width), static_cast<UINT>(height),
                              WICBitmapInterpolationModeFant),
-          "scaler", "scaling");
+          "scaler");
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     Check(scaler->CopyPixels(nullptr, static_cast<UINT>(width) * 4, static_cast<UINT>(pixels.size() * 4),
                              reinterpret_cast<BYTE*>(pixels.data())),
-          "pixels", "scaling");
+          "pixels");
     pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
 }
 
 void TPNGObject::LoadFromMemory(const void* data, std::size_t size) {
-    ComScope com;
-    const vx::win::ComPtr<IWICImagingFactory> factory = ImagingFactory();
-    vx::win::ComPtr<IWICStream> stream;
-    Check(factory->CreateStream(stream.put()), "stream");
-    Check(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), static_cast<DWORD>(size)),
-          "stream");
-    vx::win::ComPtr<IWICBitmapDecoder> decoder;
-    Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put()),
-          "decoder");
-    vx::win::ComPtr<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, frame.put()), "frame");
-    vx::win::ComPtr<IWICFormatConverter> converter;
-    Check(factory->CreateFormatConverter(converter.put()), "converter");
-    Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                WICBitmapPaletteTypeCustom),
-          "conversion");
-    UINT width = 0, height = 0;
-    Check(converter->GetSize(&width, &height), "size");
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size() * 4),
-                                reinterpret_cast<BYTE*>(pixels.data())),
-          "pixels");
-    pixels_ = std::move(pixels);
-    width_ = static_cast<int>(width);
-    height_ = static_cast<int>(height);
+    vx::PngPixels decoded;
+    if (const char* why = vx::DecodePng(data, size, decoded)) throw EPNGError(std::string("picture decoding failed: ") + why);
+    pixels_ = std::move(decoded.pixels);
+    width_ = decoded.width;
+    height_ = decoded.height;
 }
 
 void TPNGObject::LoadFromFile(const std::wstring& path) {

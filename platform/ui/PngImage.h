@@ -1,7 +1,7 @@
 #pragma once
 // A PNG picture with an alpha channel, held as 32-bit premultiplied pixels
-// (decoded with WIC). Its canvas reaches the colour pixels only: copying onto
-// it leaves the transparency unchanged.
+// (decoded by base/PngDecoding, resampled with WIC). Its canvas reaches the
+// colour pixels only: copying onto it leaves the transparency unchanged.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -25,11 +25,13 @@ public:
 
     // Copies the picture, transparency included.
     void Assign(const TPNGObject& source);
+    // Takes the picture of `source`, which is left empty: no copy.
+    void Take(TPNGObject& source);
     bool Empty() const { return width_ == 0 || height_ == 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // Decodes PNG data (or any format WIC reads); EPNGError when it cannot.
+    // Decodes PNG data (not interlaced); EPNGError when it cannot.
     void LoadFromMemory(const void* data, std::size_t size);
     void LoadFromFile(const std::wstring& path);
 

@@ -1,5 +1,7 @@
 // The four start-up outcomes, with real processes, registry and files.
+#include <cstdint>
 #include <cwchar>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -232,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // A copy of the bare setup program whose picture `name` is not a picture.
-fs::path StubWithBrokenPicture(const wchar_t* name) {
+fs::path StubWithBrokenPicture(const wchar_t* name, const std::string& bytes) {
     const fs::path stub = L"C:\\work\\Install-broken.exe";
     fs::create_directories(stub.parent_path());
     fs::copy_file(DistPath(L"Install.exe"), stub, fs::copy_options::overwrite_existing);
@@ -251,29 +253,61 @@ fs::path StubWithBrokenPicture(const wchar_t* name) {
         FreeLibrary(image);
     }
     const HANDLE update = BeginUpdateResourceW(stub.c_str(), FALSE);
-    static const char kNotAPicture[] = "not a picture at all";
     if (!update || !UpdateResourceW(update, MAKEINTRESOURCEW(10), name, language,
-                                    const_cast<char*>(kNotAPicture), sizeof kNotAPicture) ||
+                                    const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size())) ||
         !EndUpdateResourceW(update, FALSE))
         throw std::runtime_error("cannot replace the picture");
     return stub;
 }
 
+// A PNG whose chunks are all whole (lengths and checksums hold) but whose
+// pixel data is no zlib stream: only decoding it finds the fault.
+std::string WholePngThatCannotBeDecoded() {
+    std::string png("\x89PNG\r\n\x1A\n", 8);
+    const auto chunk = [&png](const std::string& typeAndData) {
+        const std::size_t length = typeAndData.size() - 4;
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(length >> shift);
+        std::uint32_t crc = 0xFFFFFFFF;
+        for (const unsigned char byte : typeAndData) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+        crc = ~crc;
+        png += typeAndData;
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(crc >> shift);
+    };
+    chunk(std::string("IHDR\0\0\x02\x4F\0\0\x01\x87\x08\x02\0\0\0", 17));  // 591 x 391, RGB
+    chunk("IDATnot a zlib stream");
+    chunk("IEND");
+    return png;
+}
+
 }  // namespace
 
 // A form that cannot be built is reported like any other error: a message,
-// a failure status, no window and nothing written.
+// a failure status, no window and nothing written. A damaged picture is
+// found by every run; one that only decoding finds, by the wizard, before
+// its window shows (an unattended run decodes no picture).
 TEST(Startup, PictureThatCannotBeDecodedIsReported) {
-    const fs::path stub = StubWithBrokenPicture(L"BG_FINISH");
-    for (const char mode : {'1', '2'}) {
-        SCOPED_TRACE(mode);
-        MakeSetup(kSetup, ProductFiles(), {mode, std::nullopt}, stub);
-        const RunResult run = RunSetup(kSetup);
-        ASSERT_FALSE(run.timedOut);
-        EXPECT_EQ(run.exitCode, 1u);
-        ASSERT_EQ(run.dialogs.size(), 1u);
-        EXPECT_NE(run.dialogs[0].text.find(L"picture"), std::wstring::npos) << run.dialogs[0].text.size();
-        EXPECT_FALSE(run.mainWindowShown);
-        EXPECT_FALSE(fs::exists(InstallFolder()));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string modes;
+        const wchar_t* told;  // in the message: which check found it
+    } cases[] = {{"not a PNG", "not a picture at all", "12", L"BG_FINISH is damaged"},
+                 {"a whole PNG without pixel data", WholePngThatCannotBeDecoded(), "1", L"picture decoding failed"}};
+    for (const auto& broken : cases) {
+        const fs::path stub = StubWithBrokenPicture(L"BG_FINISH", broken.bytes);
+        for (const char mode : broken.modes) {
+            SCOPED_TRACE(std::string(broken.what) + ", mode " + mode);
+            MakeSetup(kSetup, ProductFiles(), {mode, std::nullopt}, stub);
+            const RunResult run = RunSetup(kSetup);
+            ASSERT_FALSE(run.timedOut);
+            EXPECT_EQ(run.exitCode, 1u);
+            ASSERT_EQ(run.dialogs.size(), 1u);
+            EXPECT_NE(run.dialogs[0].text.find(broken.told), std::wstring::npos) << run.dialogs[0].text.size();
+            EXPECT_FALSE(run.mainWindowShown);
+            EXPECT_FALSE(fs::exists(InstallFolder()));
+        }
     }
 }
