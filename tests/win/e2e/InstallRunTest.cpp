@@ -141,22 +141,24 @@ TEST(InstallRun, RunningCopiesAreStopped) {
 }
 
 // A hidden run stages the payload while its start timer counts. Here the
-// tick comes before the staging is done: the program is held at an entry for
-// longer than the timer's second (the timer counts wall-clock time, so the
-// tick is due whatever the machine's speed). The run starts once the staging
-// is done, exactly once, and completes.
+// tick comes before the staging is done: while the program stands still at
+// an entry, the test puts the timer's tick into its queue (the message a
+// due timer brings), so the program takes it at its next pump, in the middle
+// of the staging. The run starts once the staging is done, exactly once (the
+// timer's own tick later finds it switched off), and completes.
 TEST(InstallRun, AStartTimerTickDuringTheStagingStartsTheRunOnceAfterIt) {
     MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
-    bool held = false;
+    bool ticked = false;
     RunOptions options;
     options.arguments = L"/LOG=C:\\run.log";
     options.onDebugNote = [&](const std::wstring& note, HWND) {
-        if (held || note.rfind(L"entry 2 ", 0) != 0) return;
-        held = true;
-        Sleep(2000);  // the program stands still here; its timer comes due
+        if (ticked || note.rfind(L"entry 2 ", 0) != 0) return;
+        // The start timer's window, message-only; the prefix holds no other.
+        const HWND timer = FindWindowExW(HWND_MESSAGE, nullptr, L"VxTimerWindow", nullptr);
+        ticked = timer && PostMessageW(timer, WM_TIMER, 1, 0);
     };
     const RunResult run = RunSetup(kSetup, options);
-    ASSERT_TRUE(held);
+    ASSERT_TRUE(ticked);
     EXPECT_EQ(run.exitCode, 0u);
     const auto events = LogEventsOf(L"C:\\run.log");
     EXPECT_EQ(std::count(events.begin(), events.end(), L"install run started | C:\\Program Files\\ZORozizir"), 1)
