@@ -1,9 +1,9 @@
 // The four start-up outcomes, with real processes, registry and files.
-#include <cstdint>
 #include <cwchar>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "WinTestSupport.h"
 
@@ -267,12 +267,8 @@ std::string WholePngThatCannotBeDecoded() {
     const auto chunk = [&png](const std::string& typeAndData) {
         const std::size_t length = typeAndData.size() - 4;
         for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(length >> shift);
-        std::uint32_t crc = 0xFFFFFFFF;
-        for (const unsigned char byte : typeAndData) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-        }
-        crc = ~crc;
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()));
         png += typeAndData;
         for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(crc >> shift);
     };
