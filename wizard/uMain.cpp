@@ -62,7 +62,14 @@ Control* Create(TComponent* owner, TWinControl* parent) {
 // takes its temporaries with it.
 TMain_Frm::~TMain_Frm() = default;
 
-TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::make_unique<vx::win::TTimer>()) {
+TMain_Frm::TMain_Frm() : TMain_Frm(std::make_unique<vx::win::TTimer>()) {}
+
+// The start timer counts from its creation: making the window and the
+// controls, and staging an unattended run, fall inside its second.
+TMain_Frm::TMain_Frm(std::unique_ptr<vx::win::TTimer> startTimer)
+    : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::move(startTimer)) {
+    Timer1->SetInterval(1000);
+    Timer1->SetEnabled(true);
     SetCaption(kAppTitle);
     SetColor(clBtnFace);
     Font().SetCharset(ANSI_CHARSET);
@@ -72,8 +79,6 @@ TMain_Frm::TMain_Frm() : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::m
     CreateControls();
     LayOut();
     BindEvents();
-    Timer1->SetInterval(1000);
-    Timer1->SetEnabled(true);
     FormCreate();
 }
 

@@ -29,6 +29,13 @@ public:
     TMain_Frm();
     ~TMain_Frm() override;
 
+private:
+    // The start timer is made before the form's window, so that its second
+    // also covers the making of the window.
+    explicit TMain_Frm(std::unique_ptr<vx::win::TTimer> startTimer);
+
+public:
+
     // Controls, owned by the form (the timer by its pointer).
     std::unique_ptr<vx::win::TTimer> Timer1;
     TPageControl* PageControl1;

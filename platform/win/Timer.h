@@ -1,6 +1,7 @@
 #pragma once
 // A timer with its own hidden window, so it ticks wherever the message loop
-// runs, shown form or not.
+// runs, shown form or not. It runs from its creation (interval 1000 ms, on);
+// setting a value it already has leaves its count running.
 #include <windows.h>
 
 #include <functional>
@@ -24,10 +25,14 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     void Update();
+    // Sets the system timer; a first interval shortened by what was already
+    // counted before the window existed.
+    void Arm(ULONGLONG alreadyCounted);
 
     HWND window_ = nullptr;
     UINT interval_ = 1000;
     bool enabled_ = true;
+    bool shortened_ = false;
 };
 
 }  // namespace vx::win
