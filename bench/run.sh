@@ -97,8 +97,10 @@ nsi_text() {  # from-folder out-file default|solid|mui
 !insertmacro MUI_LANGUAGE "SimpChinese"'
   fi
   cat <<EOF
-; Minimal installer equivalent to ours: zlib ($3), admin, the same folder,
-; no uninstaller; silent except the Modern UI one (welcome, folder, progress).
+; An installer doing what ours does: zlib ($3), admin, the same folder, the
+; same three links, uninstall entry, product key and settings file, and the
+; program started when the payload has it; no uninstaller of its own; silent
+; except the Modern UI one (welcome, folder, progress).
 Unicode true
 Target amd64-unicode
 $compressor
@@ -108,9 +110,31 @@ InstallDir "\$PROGRAMFILES64\\ZORozizir"
 RequestExecutionLevel admin
 $silent
 $pages
+!define UNINST "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir"
 Section
   SetOutPath "\$INSTDIR"
   File /r "$1/*"
+  CreateDirectory "\$SMPROGRAMS\\VEvored"
+  CreateShortCut "\$SMPROGRAMS\\VEvored\\VEvored.lnk" "\$INSTDIR\\VazErevor.exe"
+  CreateShortCut "\$SMPROGRAMS\\VEvored\\Uninstall.lnk" "\$INSTDIR\\UnInstall.exe"
+  CreateShortCut "\$DESKTOP\\VEvored.lnk" "\$INSTDIR\\VazErevor.exe"
+  SetRegView 32
+  WriteRegStr HKLM "\${UNINST}" "DisplayName" "VEvored"
+  WriteRegStr HKLM "\${UNINST}" "UninstallString" '"\$INSTDIR\\UnInstall.exe"'
+  WriteRegStr HKLM "\${UNINST}" "DisplayIcon" "\$INSTDIR\\VazErevor.exe"
+  WriteRegStr HKLM "\${UNINST}" "Publisher" "Lorvane"
+  WriteRegStr HKLM "\${UNINST}" "DisplayVersion" "1.2.1121.0"
+  WriteRegStr HKLM "\${UNINST}" "QuietUninstallString" '"\$INSTDIR\\UnInstall.exe" /S'
+  WriteRegStr HKLM "\${UNINST}" "InstallLocation" "\$INSTDIR"
+  WriteRegDWORD HKLM "\${UNINST}" "CreatedFolderLevels" 1
+  WriteRegDWORD HKLM "\${UNINST}" "EstimatedSize" 1
+  WriteRegDWORD HKLM "\${UNINST}" "NoModify" 1
+  WriteRegDWORD HKLM "\${UNINST}" "NoRepair" 1
+  WriteRegStr HKLM "SOFTWARE\\ZORozizir" "path" "\$INSTDIR"
+  WriteRegStr HKLM "SOFTWARE\\ZORozizir" "version" "1.2.1121.0"
+  IfFileExists "\$INSTDIR\\VazErevor.exe" 0 +2
+    Exec '"\$INSTDIR\\VazErevor.exe" start'
+  WriteINIStr "\$INSTDIR\\config.ini" "zqwebuserInfo" "areaID" "1"
 SectionEnd
 EOF
 }
@@ -308,16 +332,35 @@ done
 # is mapped on the display (X's _NET_WM_PID, which Wine sets; the title
 # leaves out NSIS's "verifying" box of a slow check), polled every 20 ms;
 # then the prefix is ended. Prints milliseconds.
-first_window_once() {  # setup-file window-title-pattern
-  local exe=$1 title=$2 name pid="" start="" prefix="" shown="" uptime rest fields ticks runner
+#   fresh: in a fresh prefix, as the installs above: Wine's own start-up
+#          (wineserver, services, the desktop) falls on whichever program
+#          comes first, here the setup program;
+#   warm:  in a fresh prefix whose Wine already runs (one program run
+#          before), as on a Windows machine that has started: only the
+#          setup program's own start is timed.
+first_window_once() {  # fresh|warm setup-file window-title-pattern
+  local how=$1 exe=$2 title=$3 name pid="" start="" prefix="" shown="" uptime rest fields ticks runner
+  local pattern=$wine_root/runs/ warm=$wine_root/runs/warm-window
   name=$(basename "$exe")
   ticks=$(getconf CLK_TCK)
-  bash cmake/wine-run.sh "$exe" >/dev/null 2>&1 &
+  if [ "$how" = warm ]; then
+    rm -rf "$warm"
+    cp -a "$wine_root/template" "$warm"
+    WINEPREFIX=$warm /usr/lib/wine/wineserver -p
+    WINEPREFIX=$warm WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TZ=UTC \
+      /usr/lib/wine/wine64 cmd /c exit 0 >/dev/null 2>&1
+    sync
+    WINEPREFIX=$warm WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TZ=UTC \
+      /usr/lib/wine/wine64 "$exe" >/dev/null 2>&1 &
+    pattern=$warm
+  else
+    bash cmake/wine-run.sh "$exe" >/dev/null 2>&1 &
+  fi
   runner=$!
   for _ in $(seq 6000); do  # 2 minutes at most
     if [ -z "$pid" ]; then
       for p in $(pgrep -x "$name" || true); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -q "^WINEPREFIX=$wine_root/runs/" || continue
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -q "^WINEPREFIX=$pattern" || continue
         pid=$p
         prefix=$(tr '\0' '\n' <"/proc/$p/environ" | sed -n 's/^WINEPREFIX=//p')
         read -r uptime rest </proc/uptime
@@ -336,6 +379,11 @@ first_window_once() {  # setup-file window-title-pattern
   done
   [ -z "$prefix" ] || WINEPREFIX=$prefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
   wait "$runner" 2>/dev/null || true
+  if [ "$how" = warm ]; then
+    WINEPREFIX=$warm /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$warm /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+    rm -rf "$warm"
+  fi
   [ -n "$shown" ] || { echo "  $name: no window seen" >&2; return 1; }
   awk -v s="$start" -v e="$shown" 'BEGIN { printf "%.0f\n", (e - s) * 1000 }'
 }
@@ -343,14 +391,16 @@ first_window_once() {  # setup-file window-title-pattern
 : >"$work/window.results"
 echo "First window under Wine, $runs runs each, alternating ..."
 for run in $(seq "$runs"); do
-  for kind in ours-wizard nsis-mui; do
-    case $kind in
-      ours-wizard) exe=$work/Wizard.exe title=VEvored ;;
-      nsis-mui) exe=$work/nsis-mui.exe title=ZORozizir ;;
-    esac
-    ms=$(first_window_once "$exe" "$title")
-    echo "$kind $ms" >>"$work/window.results"
-    printf '  run %d %-12s  first window %6d ms after the process started\n' "$run" "$kind" "$ms"
+  for how in fresh warm; do
+    for kind in ours-wizard nsis-mui; do
+      case $kind in
+        ours-wizard) exe=$work/Wizard.exe title=VEvored ;;
+        nsis-mui) exe=$work/nsis-mui.exe title=ZORozizir ;;
+      esac
+      ms=$(first_window_once "$how" "$exe" "$title")
+      echo "$kind-$how $ms" >>"$work/window.results"
+      printf '  run %d %-12s %-5s Wine  first window %6d ms after the process started\n' "$run" "$kind" "$how" "$ms"
+    done
   done
 done
 echo "  $(load)"
@@ -423,10 +473,14 @@ if ((large)); then
   large_nsis=$(proc nsis-large)
   row "install, 1.1 GB (NSIS default)" "$large_ours" "$large_nsis"
 fi
-ours_window=$(col ours-wizard 2 "$work/window.results" | median)
-nsis_window=$(col nsis-mui 2 "$work/window.results" | median)
-printf '%-40s %8.0fms %8.0fms %7s\n' "first window (NSIS Modern UI)" "$ours_window" "$nsis_window" \
+ours_window=$(col ours-wizard-fresh 2 "$work/window.results" | median)
+nsis_window=$(col nsis-mui-fresh 2 "$work/window.results" | median)
+ours_window_warm=$(col ours-wizard-warm 2 "$work/window.results" | median)
+nsis_window_warm=$(col nsis-mui-warm 2 "$work/window.results" | median)
+printf '%-40s %8.0fms %8.0fms %7s\n' "first window, fresh Wine (NSIS MUI)" "$ours_window" "$nsis_window" \
   "$(ratio "$ours_window" "$nsis_window")"
+printf '%-40s %8.0fms %8.0fms %7s\n' "first window, Wine running (NSIS MUI)" "$ours_window_warm" "$nsis_window_warm" \
+  "$(ratio "$ours_window_warm" "$nsis_window_warm")"
 printf '%-40s %10s %10s\n' "peak RSS, any of our installs (NSIS)" "$(mib "$ours_peak")" \
   "$(mib "$(col nsis 4 "$work/wine.results" | maxof)")"
 printf '%-40s %9.2fs %9.2fs %7s\n' "native extract (tar xzf)" "$ext_wall" "$tar_wall" "$(ratio "$ext_wall" "$tar_wall")"
@@ -453,6 +507,8 @@ else
 fi
 target "fixed cost (1-file install minus the 1 s start timer), s" "$(minus "$ours_fixed" 1.0)" "$nsis_fixed"
 target "Install.exe, bytes" "$(stat -c %s dist/Install.exe)" 1500000
-target "first wizard window, x NSIS Modern UI's first page" "$(ratio "$ours_window" "$nsis_window")" 0.5
+target "first wizard window, Wine running, x NSIS Modern UI's first page" \
+  "$(ratio "$ours_window_warm" "$nsis_window_warm")" 0.5
+echo "          (in a fresh Wine, whose own start-up falls on the program: $(ratio "$ours_window" "$nsis_window"))"
 target "peak memory of any install, MiB" "$(awk -v k="$ours_peak" 'BEGIN { printf "%.0f", k / 1024 }')" 64
 echo "End: $(date -u '+%H:%M UTC'), $(load)"
