@@ -343,15 +343,15 @@ first_window_once() {  # fresh|warm setup-file window-title-pattern
   local pattern=$wine_root/runs/ warm=$wine_root/runs/warm-window
   name=$(basename "$exe")
   ticks=$(getconf CLK_TCK)
+  # As cmake/wine-run.sh runs a program, in the warm prefix.
+  warm_wine() { WINEPREFIX=$warm WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TZ=UTC /usr/lib/wine/wine64 "$@"; }
   if [ "$how" = warm ]; then
     rm -rf "$warm"
     cp -a "$wine_root/template" "$warm"
     WINEPREFIX=$warm /usr/lib/wine/wineserver -p
-    WINEPREFIX=$warm WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TZ=UTC \
-      /usr/lib/wine/wine64 cmd /c exit 0 >/dev/null 2>&1
+    warm_wine cmd /c exit 0 >/dev/null 2>&1
     sync
-    WINEPREFIX=$warm WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TZ=UTC \
-      /usr/lib/wine/wine64 "$exe" >/dev/null 2>&1 &
+    warm_wine "$exe" >/dev/null 2>&1 &
     pattern=$warm
   else
     bash cmake/wine-run.sh "$exe" >/dev/null 2>&1 &

@@ -29,13 +29,6 @@ public:
     TMain_Frm();
     ~TMain_Frm() override;
 
-private:
-    // The start timer is made before the form's window, so that its second
-    // also covers the making of the window.
-    explicit TMain_Frm(std::unique_ptr<vx::win::TTimer> startTimer);
-
-public:
-
     // Controls, owned by the form (the timer by its pointer).
     std::unique_ptr<vx::win::TTimer> Timer1;
     TPageControl* PageControl1;
@@ -108,6 +101,10 @@ public:
     void ShowFinishPage() override;
 
 private:
+    // The start timer is made before the form's window, so that its second
+    // also covers the making of the window.
+    explicit TMain_Frm(std::unique_ptr<vx::win::TTimer> startTimer);
+
     // An error that ended a run started by a button, shown through the run's
     // message sink.
     void ReportRunError(const std::exception& error);

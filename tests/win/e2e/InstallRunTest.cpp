@@ -9,6 +9,17 @@
 
 using namespace vx::test;
 
+namespace {
+// Every product file in the install folder with the package's bytes;
+// config.ini aside, which gets the area.
+void ExpectProductFilesInstalled() {
+    for (const auto& file : ProductFiles()) {
+        if (file.name == "config.ini") continue;
+        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+    }
+}
+}  // namespace
+
 TEST(InstallRun, FreshUnattendedInstallDoesEveryStep) {
     const auto files = ProductFiles();
     MakeSetup(kSetup, files, {'2', "t01:9|t03:345"});
@@ -163,10 +174,7 @@ TEST(InstallRun, AStartTimerTickDuringTheStagingStartsTheRunOnceAfterIt) {
     const auto events = LogEventsOf(L"C:\\run.log");
     EXPECT_EQ(std::count(events.begin(), events.end(), L"install run started | C:\\Program Files\\ZORozizir"), 1)
         << testing::PrintToString(events);
-    for (const auto& file : ProductFiles()) {
-        if (file.name == "config.ini") continue;  // it gets the area
-        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
-    }
+    ExpectProductFilesInstalled();
 }
 
 // Another program asks the hidden form to close (as a task list's "close"
@@ -186,10 +194,7 @@ TEST(InstallRun, ACloseMessageToTheHiddenFormDoesNotEndTheRun) {
     ASSERT_GT(closeMessages, 0);
     EXPECT_FALSE(run.mainWindowShown);
     EXPECT_EQ(run.exitCode, 0u);
-    for (const auto& file : ProductFiles()) {
-        if (file.name == "config.ini") continue;  // it gets the area
-        EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
-    }
+    ExpectProductFilesInstalled();
 }
 
 struct DamageCase {
