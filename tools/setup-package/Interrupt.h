@@ -19,6 +19,10 @@ public:
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 };
 
+// Whether an interruption was asked for (Windows; on POSIX the signal
+// handler ends the program instead, so never).
+bool InterruptRequested();
+
 // Throws CommandFailed("interrupted") once an interruption was asked for.
 void ThrowIfInterrupted();
 
