@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "tools/setup-package/ToolErrors.h"
+
 namespace vx::tool {
 
 namespace fs = std::filesystem;
@@ -25,6 +27,17 @@ References PathReferences() {
 }
 
 }  // namespace
+
+void CheckSignablePath(const fs::path& out) {
+#ifdef _WIN32
+    if (fs::absolute(out).native().find(L'%') != std::wstring::npos)
+        throw CommandFailed(Display(out) +
+                            ": with --sign-command the output's path may not hold \"%\" (cmd could read it as "
+                            "a variable); choose another name or folder");
+#else
+    (void)out;
+#endif
+}
 
 HostString SignScript(const HostString& command) {
     const References references = PathReferences();

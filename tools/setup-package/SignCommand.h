@@ -5,7 +5,10 @@
 // The path never becomes part of the command text, so no name can be read
 // by the shell as anything but a name: /bin/sh gets it as its positional
 // parameter $1, cmd as the environment variable SETUP_PACKAGE_SIGN_FILE,
-// expanded inside double quotes with delayed expansion off.
+// expanded inside double quotes with delayed expansion off. cmd
+// implementations differ in whether they expand "%" once more inside a
+// variable's value (Windows' does not, Wine's does), so on Windows an output
+// path with "%" is refused before anything is built.
 #include <filesystem>
 
 #include "tools/setup-package/HostText.h"
@@ -14,6 +17,10 @@ namespace vx::tool {
 
 // The variable that holds the path for cmd (Windows).
 inline constexpr const char* kSignFileVariable = "SETUP_PACKAGE_SIGN_FILE";
+
+// Throws CommandFailed when the path of `out` cannot reach the signer
+// exactly (Windows: it holds "%").
+void CheckSignablePath(const std::filesystem::path& out);
 
 // `command` with every %1 replaced by the shell's reference to the path,
 // quoted for where it stands: "$1" or $1 inside double quotes, '"$1"'
