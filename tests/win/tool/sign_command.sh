@@ -6,18 +6,8 @@
 # read it as a variable.
 #
 #   sign_command.sh WINE-RUN-SCRIPT setup-package.exe
-set -u
-run=$1
-exe=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; for f in "$work"/*.txt; do echo "--- $f" >&2; cat "$f" >&2; done; exit 1; }
-export LC_ALL=C.UTF-8
-win() { local p=${1//\//\\}; echo "Z:$p"; }
-
-mkdir -p "$work/src" "$work/out"
-python3 "$(dirname "$0")/../../native/builder/write-setup-stub.py" "$work/Install.exe"
-printf 'main' >"$work/src/VazErevor.exe"
+source "$(dirname "$0")/tool_test.sh"
+mkdir -p "$work/out"
 printf 'uninstaller' >"$work/src/UnInstall.exe"
 
 name='Setup-$(id) !x! ^& (a;b,c=d).exe'
