@@ -18,22 +18,28 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
+// A drive's root keeps its "\\" ("C:" alone names the volume, not its root).
 std::wstring Trimmed(std::wstring path) {
-    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    while (path.size() > 3 && path.back() == L'\\' && path[path.size() - 2] != L':') path.pop_back();
     return path;
 }
 
 std::wstring ParentOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    if (slash == std::wstring::npos) return {};
+    return path.substr(0, slash > 0 && path[slash - 1] == L':' ? slash + 1 : slash);
+}
+
+std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
+    return !folder.empty() && folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
 
 std::wstring NameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
 // True when `path` lies strictly inside `folder`.
 bool IsBelow(const std::wstring& path, const std::wstring& folder) {
-    return path.size() > folder.size() + 1 && path[folder.size()] == L'\\' &&
-           SameText(path.substr(0, folder.size()), folder);
+    const std::wstring inside = Joined(folder, L"");
+    return path.size() > inside.size() && SameText(path.substr(0, inside.size()), inside);
 }
 
 // The system's own path of what a handle reached; empty when it cannot tell.
@@ -81,7 +87,7 @@ Part OpenPart(const std::wstring& path, const std::wstring& parentFinal, DWORD a
     part.handleIsLink = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(tag.ReparseTag);
     // Where the system cannot tell a handle's path, the attribute decides.
     const bool elsewhere = !parentFinal.empty() && !part.finalPath.empty() &&
-                           !SameText(part.finalPath, parentFinal + L"\\" + NameOf(path));
+                           !SameText(part.finalPath, Joined(parentFinal, NameOf(path)));
     if (part.handleIsLink || elsewhere) part.kind = PartKind::Link;
     else part.kind = (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PartKind::Folder : PartKind::File;
     return part;
