@@ -171,54 +171,49 @@ HeldFolders::HeldFolders(const std::wstring& topPath, const std::wstring& folder
     kind_ = PartKind::Folder;
 }
 
-LinkSafeResult RemoveFileBelow(const std::wstring& top, const std::wstring& path) {
+namespace {
+// Removes the file or the empty folder at `path`, as `kind` says, through
+// the handle that was checked; a link there goes as a link or stays.
+LinkSafeResult RemoveBelow(const std::wstring& top, const std::wstring& path, PartKind kind) {
     const HeldFolders above(TopFor(top, path), ParentOf(path));
     if (above.Kind() != PartKind::Folder) return FromFolders(above);
     LinkSafeResult result;
-    const Part file =
+    const Part part =
         OpenPart(path, above.FinalPath(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kActShare);
-    switch (file.kind) {
-        case PartKind::Missing: result.outcome = LinkSafeResult::Missing; return result;
-        case PartKind::Failed: result.error = file.error; return result;
-        case PartKind::Folder: result.error = ERROR_ACCESS_DENIED; return result;
-        case PartKind::Link:
-            result.link = path;
-            result.outcome = file.handleIsLink && DeleteThrough(file.handle.get()) ? LinkSafeResult::LinkRemoved
-                                                                                  : LinkSafeResult::LinkLeft;
-            return result;
-        case PartKind::File: break;
+    if (part.kind == PartKind::Missing) {
+        result.outcome = LinkSafeResult::Missing;
+        return result;
+    }
+    if (part.kind == PartKind::Link) {
+        result.link = path;
+        result.outcome = part.handleIsLink && DeleteThrough(part.handle.get()) ? LinkSafeResult::LinkRemoved
+                                                                              : LinkSafeResult::LinkLeft;
+        return result;
+    }
+    if (part.kind != kind) {
+        result.error = part.kind == PartKind::Failed ? part.error
+                       : kind == PartKind::File      ? ERROR_ACCESS_DENIED
+                                                     : ERROR_DIRECTORY;
+        return result;
     }
     FILE_BASIC_INFO basic{};
-    if (GetFileInformationByHandleEx(file.handle.get(), FileBasicInfo, &basic, sizeof basic) &&
+    if (kind == PartKind::File && GetFileInformationByHandleEx(part.handle.get(), FileBasicInfo, &basic, sizeof basic) &&
         (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
         basic.FileAttributes = (basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_NORMAL;
-        SetFileInformationByHandle(file.handle.get(), FileBasicInfo, &basic, sizeof basic);
+        SetFileInformationByHandle(part.handle.get(), FileBasicInfo, &basic, sizeof basic);
     }
-    if (DeleteThrough(file.handle.get())) result.outcome = LinkSafeResult::Done;
+    if (DeleteThrough(part.handle.get())) result.outcome = LinkSafeResult::Done;
     else result.error = GetLastError();
     return result;
 }
+}  // namespace
 
-LinkSafeResult RemoveFolderBelow(const std::wstring& top, const std::wstring& pathGiven) {
-    const std::wstring path = Trimmed(pathGiven);
-    const HeldFolders above(TopFor(top, path), ParentOf(path));
-    if (above.Kind() != PartKind::Folder) return FromFolders(above);
-    LinkSafeResult result;
-    const Part folder = OpenPart(path, above.FinalPath(), DELETE | FILE_READ_ATTRIBUTES, kActShare);
-    switch (folder.kind) {
-        case PartKind::Missing: result.outcome = LinkSafeResult::Missing; return result;
-        case PartKind::Failed: result.error = folder.error; return result;
-        case PartKind::File: result.error = ERROR_DIRECTORY; return result;
-        case PartKind::Link:
-            result.link = path;
-            result.outcome = folder.handleIsLink && DeleteThrough(folder.handle.get()) ? LinkSafeResult::LinkRemoved
-                                                                                      : LinkSafeResult::LinkLeft;
-            return result;
-        case PartKind::Folder: break;
-    }
-    if (DeleteThrough(folder.handle.get())) result.outcome = LinkSafeResult::Done;
-    else result.error = GetLastError();
-    return result;
+LinkSafeResult RemoveFileBelow(const std::wstring& top, const std::wstring& path) {
+    return RemoveBelow(top, path, PartKind::File);
+}
+
+LinkSafeResult RemoveFolderBelow(const std::wstring& top, const std::wstring& path) {
+    return RemoveBelow(top, Trimmed(path), PartKind::Folder);
 }
 
 LinkSafeResult MakeFoldersBelow(const std::wstring& top, const std::wstring& folder) {
