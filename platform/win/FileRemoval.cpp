@@ -48,8 +48,9 @@ bool RemoveAtRestart(const std::wstring& path) {
 }
 
 bool MoveFileAway(const std::wstring& from, const std::wstring& to, const std::wstring& top) {
-    return MoveBelow(ExtendedPath(top), ExtendedPath(from), ExtendedPath(to), MOVEFILE_REPLACE_EXISTING).outcome ==
-           LinkSafeResult::Done;
+    const LinkSafeResult moved = MoveBelow(ExtendedPath(top), ExtendedPath(from), ExtendedPath(to), MOVEFILE_REPLACE_EXISTING);
+    return moved.outcome == LinkSafeResult::Done ||
+           (moved.outcome == LinkSafeResult::LinkRemoved && moved.link == ExtendedPath(to));
 }
 
 std::string ReadSmallFile(const std::wstring& path, bool& found) {

@@ -13,7 +13,8 @@ namespace {
 std::wstring Top(const std::string& top) { return top.empty() ? std::wstring() : ExtendedPath936(top); }
 }  // namespace
 
-void MoveIntoPlace(const std::string& top, const std::string& file, const std::string& target) {
+void MoveIntoPlace(const std::string& top, const std::string& file, const std::string& target,
+                   std::wstring& replacedLink) {
     const std::wstring wideTarget = ExtendedPath936(target);
     // Windows refuses to replace a read-only file; Wine run by root would
     // replace it: refuse it here so that it never is.
@@ -23,7 +24,8 @@ void MoveIntoPlace(const std::string& top, const std::string& file, const std::s
         throw FileWriteError("Cannot replace file \"" + target + "\"", SystemErrorText(ERROR_ACCESS_DENIED));
     const LinkSafeResult moved =
         MoveBelow(Top(top), ExtendedPath936(file), wideTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (moved.outcome == LinkSafeResult::Done) return;
+    if (moved.outcome == LinkSafeResult::LinkRemoved && moved.link == wideTarget) replacedLink = moved.link;
+    if (moved.outcome == LinkSafeResult::Done || !replacedLink.empty()) return;
     if (moved.FoundLink())
         throw FileWriteError("Cannot replace file \"" + target + "\"",
                              "a link stands in its path at \"" + ShownPath936(moved.link) + "\" (left alone)");

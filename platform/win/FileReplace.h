@@ -12,10 +12,11 @@
 namespace vx::win {
 
 // Renames `file` over `target` (same volume) in one step, written through to
-// the disk before it returns; a link at `target` is replaced as a link.
-// Throws FileWriteError when the target is read-only or in use, or a link
-// stands in the way; `file` stays then.
-void MoveIntoPlace(const std::string& top, const std::string& file, const std::string& target);
+// the disk before it returns; a link at `target` is replaced as a link, and
+// named in `replacedLink`. Throws FileWriteError when the target is
+// read-only or in use, or a link stands in the way; `file` stays then.
+void MoveIntoPlace(const std::string& top, const std::string& file, const std::string& target,
+                   std::wstring& replacedLink);
 // Renames a finished folder to `target`, which must not exist (same volume),
 // in one step. False when it cannot (the target appeared, the system
 // refuses, a link stands in the way): then nothing moved.

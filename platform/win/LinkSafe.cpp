@@ -245,8 +245,13 @@ LinkSafeResult MoveBelow(const std::wstring& top, const std::wstring& from, cons
     }
     // A rename replaces the name at `to`, a link as a link: nothing is
     // written through it.
-    if (MoveFileExW(from.c_str(), to.c_str(), flags)) result.outcome = LinkSafeResult::Done;
-    else result.error = GetLastError();
+    const bool overLink = OpenPart(to, target.FinalPath(), FILE_READ_ATTRIBUTES, kActShare).kind == PartKind::Link;
+    if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
+        result.error = GetLastError();
+        return result;
+    }
+    result.outcome = overLink ? LinkSafeResult::LinkRemoved : LinkSafeResult::Done;
+    if (overLink) result.link = to;
     return result;
 }
 

@@ -74,7 +74,8 @@ LinkSafeResult RemoveFolderBelow(const std::wstring& top, const std::wstring& pa
 LinkSafeResult MakeFoldersBelow(const std::wstring& top, const std::wstring& folder);
 // Renames `from` to `to` (both below `top`, on one volume) with MoveFileExW's
 // `flags`, the folders above both held. A link at `to` is replaced as a
-// link, never written through; one at `from` is not moved.
+// link, never written through (LinkRemoved, `link` = `to`); one at `from`
+// is not moved.
 LinkSafeResult MoveBelow(const std::wstring& top, const std::wstring& from, const std::wstring& to, DWORD flags);
 
 // Everything below a folder, listed without passing through a link: files,

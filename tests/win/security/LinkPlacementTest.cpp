@@ -6,6 +6,7 @@
 // to a folder shows as a reparse point; Win32 calls follow both kinds).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "WinTestSupport.h"
@@ -89,7 +90,7 @@ RunResult InstallSilently(RunOptions options = {}) {
 std::vector<std::wstring> LinkEvents(const fs::path& log) {
     std::vector<std::wstring> links;
     for (const auto& event : LogEventsOf(log))
-        if (event.find(L"link removed (its target left alone)") != std::wstring::npos ||
+        if (event.find(L"(its target left alone)") != std::wstring::npos ||
             event.find(L"link left alone") != std::wstring::npos ||
             event.find(L"a link stands") != std::wstring::npos)
             links.push_back(event);
@@ -146,19 +147,31 @@ fs::path FreshInstall() {
 // An update over the older copy installed before.
 fs::path Update() { return FreshInstall(); }
 
+// A file of the install that is a link is replaced as a link: the name holds
+// the package's bytes afterwards, the link's target its own.
+fs::path InstallReplacingTheFileLink() {
+    const fs::path log = FreshInstall();
+    EXPECT_EQ(ReadBytes(InstallFolder() / L"empty.dat"), "");
+    const auto links = LinkEvents(log);
+    EXPECT_TRUE(std::any_of(links.begin(), links.end(), [](const std::wstring& e) {
+        return e.find(L"empty.dat") != std::wstring::npos;
+    })) << Cp936(Joined(links));
+    return log;
+}
+
 fs::path Uninstall(const std::wstring& more) {
     Silent(InstallFolder() / L"UnInstall.exe", L"/LOG=" + kUninstallLog.wstring() + more);
     return kUninstallLog;
 }
 
 const LinkCase kCases[] = {
-    {"freshInstallWithStagingNameLinkedAndPayloadLinked", [] { LinkStagingName(); LinkPayloadFolder(); LinkPayloadFile(); },
-     FreshInstall},
+    {"freshInstallWithStagingNameLinked", LinkStagingName, FreshInstall},
+    {"freshInstallOverLinkedPayload", [] { LinkPayloadFolder(); LinkPayloadFile(); }, InstallReplacingTheFileLink},
     {"freshInstallWithLinksInsideStaging", [] { LinkInsideStaging(); }, FreshInstall},
-    {"updateWithPayloadLinkedAndStagingNameLinked",
+    {"updateOverLinkedPayload",
      [] { Install(OlderProductFiles()); fs::remove_all(InstallFolder() / L"data"); fs::remove(InstallFolder() / L"empty.dat");
-          LinkPayloadFolder(); LinkPayloadFile(); LinkStagingName(); },
-     Update},
+          LinkPayloadFolder(); LinkPayloadFile(); },
+     InstallReplacingTheFileLink},
     {"updateWithLinksInsideStaging", [] { Install(OlderProductFiles()); LinkInsideStaging(); }, Update},
     {"killedRunsTemporariesClearedPastLinks",
      [] {
