@@ -65,7 +65,8 @@ void DiskFileSink::WriteWholeFile(const std::string& path, const std::string& co
 void DiskFileSink::MoveIntoPlace(const std::string& file, const std::string& target) {
     std::wstring replacedLink;
     win::MoveIntoPlace(top_, file, target, replacedLink);
-    if (!replacedLink.empty() && note_) note_("link replaced by the file (its target left alone)", win::ShownPath936(replacedLink));
+    if (!replacedLink.empty() && note_)
+        note_("link replaced by the file (its target left alone)", win::ShownPath936(replacedLink));
 }
 
 void DiskFileSink::RemoveFile(const std::string& path) { Noted(win::RemoveFile(top_, path)); }

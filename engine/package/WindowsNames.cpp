@@ -229,7 +229,8 @@ bool IsDeviceName(std::u16string_view part) {
 // name in the same folder.
 bool IsShortNameForm(std::u16string_view part) {
     const std::size_t dot = part.find(u'.');
-    if (dot != std::u16string_view::npos && (part.find(u'.', dot + 1) != std::u16string_view::npos || part.size() - dot - 1 > 3))
+    if (dot != std::u16string_view::npos &&
+        (part.find(u'.', dot + 1) != std::u16string_view::npos || part.size() - dot - 1 > 3))
         return false;
     const std::u16string_view base = part.substr(0, std::min(dot, part.size()));
     const std::size_t tilde = base.rfind(u'~');
