@@ -82,6 +82,7 @@ public:
     Staging(FileSink& files, const std::string& installFolder)
         : files_(files), installFolder_(installFolder), folder_(installFolder + "\\" + kStagingFolderName),
           newInstallFolder_(!files.FolderExists(installFolder)), folders_(files) {
+        files_.KeepInside(installFolder_);
         files_.MakeFolder(installFolder_);
         ClearFolder(files_, folder_);  // a run ended from outside left these behind
         files_.MakeFolder(folder_);

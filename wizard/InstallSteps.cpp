@@ -173,7 +173,7 @@ void TMain_Frm::MarkInstallComplete() {
     // An install with files that could not be written is not whole: the next
     // run does it again.
     if (Outcome.SomeEntryFailed()) return SetupLog.Note("install left pending", "some files could not be written");
-    vx::DiskFileSink disk;
+    vx::DiskFileSink disk{NoteLink};
     vx::MarkInstallComplete(installHost_, disk);
 }
 void TMain_Frm::CloseMainWindow() { Close(); }
