@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/win/FileRemoval.h"
 #include "platform/win/FileReplace.h"
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
+#include "platform/win/LongPath.h"
 
 namespace vx {
 
@@ -55,7 +57,7 @@ void DiskFileSink::MoveIntoPlace(const std::string& file, const std::string& tar
 
 void DiskFileSink::RemoveFile(const std::string& path) { win::RemoveFile(path); }
 
-void DiskFileSink::RemoveEmptyFolder(const std::string& path) { win::RemoveEmptyFolder(path); }
+void DiskFileSink::RemoveEmptyFolder(const std::string& path) { win::RemoveEmptyFolder(win::ExtendedPath936(path)); }
 
 bool DiskFileSink::MoveFolderIntoPlace(const std::string& folder, const std::string& target,
                                        const std::vector<std::string>&) {

@@ -40,8 +40,6 @@ void RemoveFile(const std::string& path) {
     DeleteFileW(wide.c_str());
 }
 
-void RemoveEmptyFolder(const std::string& path) { RemoveDirectoryW(ExtendedPath936(path).c_str()); }
-
 FolderListing TreeBelow(const std::string& folder) {
     FolderListing tree;
     // Breadth first through a list, never the stack: a tree of any depth;

@@ -18,8 +18,6 @@ void MoveIntoPlace(const std::string& file, const std::string& target);
 bool MoveFolderIntoPlace(const std::string& folder, const std::string& target);
 // Removes a file, read-only or not; a missing one is fine. Never throws.
 void RemoveFile(const std::string& path);
-// Removes a folder that is empty; keeps it otherwise. Never throws.
-void RemoveEmptyFolder(const std::string& path);
 // The files and folders below a folder, as full paths; every folder comes
 // after the folders inside it. Links to folders elsewhere are not followed.
 struct FolderListing {
