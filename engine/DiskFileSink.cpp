@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/win/FileRemoval.h"
 #include "platform/win/FileReplace.h"
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"

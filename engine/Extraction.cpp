@@ -192,7 +192,7 @@ void DropUnfinished(std::vector<StagedEntry>& staged, const std::vector<FailedWr
 }
 
 // The main program decides whether a copy counts as current: it goes last.
-bool IsMainProgram(const std::string& name) { return AsciiUpper(name) == AsciiUpper(kMainProgram + 1); }
+bool IsMainProgram(const std::string& name) { return SameAsciiNoCase(name, kMainProgram + 1); }
 
 // The folders above an entry, outermost first: "a\\b\\c.txt" gives "a" and
 // "a\\b". Double-byte characters are kept whole.

@@ -60,8 +60,6 @@ void RefuseLogFileInTheWay(vx::ByteSource& source, const std::string& folder) {
         throw LogFileInTheWay("the /LOG= file is a file the install writes: " + folder + "\\" + *relative);
 }
 
-constexpr char kNoticeCaption[] = "提示信息";
-
 }  // namespace
 
 bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
