@@ -2,6 +2,7 @@
 // The uninstall run's steps on this machine: files of the install folder,
 // the product's programs, links and registry, each told in the log.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "startup/InstallLog.h"
@@ -11,9 +12,10 @@ namespace vx {
 
 class MachineUninstallSteps final : public UninstallSteps {
 public:
-    // `installFolder` and `tempFolder` end in "\"; `waiter` is the process
-    // that started this copy and runs from the install folder's uninstaller.
-    MachineUninstallSteps(std::wstring installFolder, std::wstring tempFolder, unsigned long waiter, InstallLog& log,
+    // `installFolder` ends in "\". `asideFolder` (ending in "\", or empty
+    // when there is none) is this process's own folder on the install
+    // folder's drive, where its running file moves to leave the install folder.
+    MachineUninstallSteps(std::wstring installFolder, std::wstring asideFolder, InstallLog& log,
                           std::function<void(int)> progress);
 
     void StopRunningPrograms() override;
@@ -21,8 +23,12 @@ public:
     void RemoveFolderIfEmpty(const std::string& folder, bool atRestart) override;
     bool RemoveInstallFolderLevel(unsigned level, bool atRestart) override;
     void RemoveLinks() override;
-    void RemoveRegistryEntries(bool keepUninstallEntry) override;
+    void RemoveProductValues() override;
+    void MarkFilesRemoved() override;
+    void LeaveFinishingCommand(unsigned createdLevels) override;
+    void RemoveUninstallEntry() override;
     void SetProgress(int percent) override { progress_(percent); }
+    void StepDone(const std::string& step) override;
 
 private:
     std::wstring PathOf(const std::string& entry) const;
@@ -30,9 +36,11 @@ private:
     // Removes a folder once empty, or schedules it; says which in the log.
     // True when it went, was already gone, or was scheduled.
     bool RemoveFolder(const std::wstring& path, bool atRestart);
+    // The install folder (0) or a folder above it; none past a drive's root.
+    std::optional<std::wstring> FolderLevel(unsigned level) const;
+    void Note(const std::string& what, const std::string& detail) { log_.Note(what, detail); }
 
-    std::wstring installFolder_, tempFolder_;
-    unsigned long waiter_;
+    std::wstring installFolder_, asideFolder_;
     InstallLog& log_;
     std::function<void(int)> progress_;
 };
