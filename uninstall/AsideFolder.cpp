@@ -56,21 +56,24 @@ std::wstring MakeFreshFolder(const std::wstring& parent, bool hidden) {
 
 // Removes the folder once this process has ended: it holds a file there
 // open, which no one can delete until then. The system's command processor
-// tries once a second, for at most a day, and stops once the folder is gone.
-// No parentheses: Wine's command processor fails "rd" inside a block.
+// tries after 1 s, then every second for ten, then every five seconds, for
+// about two minutes in all. The attempts are one plain "&" chain: Wine's
+// command processor ends a loop's or an "if"'s command at the first "&".
+// The "@" keeps the line from starting with a quote, which the command
+// processor would strip together with the line's last one.
 bool LeaveRemovalJob(const std::wstring& folder) {
     const std::wstring system = SystemProgramsFolder();
     const std::wstring path = folder.substr(0, folder.size() - 1);
-    const std::wstring line = Quoted(system + L"\\cmd.exe") + L" /d /q /v:off /c for /l %i in (1,1,86400) do @" +
-                              Quoted(system + L"\\ping.exe") + L" -n 2 127.0.0.1 >nul & rd /s /q " + Quoted(path) +
-                              L" 2>nul & if not exist " + Quoted(path) + L" exit";
+    std::wstring line = Quoted(system + L"\\cmd.exe") + L" /d /q /c ";
+    for (int attempt = 0; attempt < 30; ++attempt)
+        line += (attempt == 0 ? L"@" : L" & ") + Quoted(system + L"\\ping.exe") + (attempt < 10 ? L" -n 2" : L" -n 6") +
+                L" 127.0.0.1 >nul & rd /s /q " + Quoted(path) + L" 2>nul";
     return StartHiddenConsoleProgram(line, system);
 }
 
 }  // namespace
 
-std::wstring MakeAsideFolder(const std::wstring& installFolder,
-                             const std::function<void(const std::string&, const std::string&)>& note) {
+std::wstring MakeAsideFolder(const std::wstring& installFolder, const AsideNote& note) {
     const std::wstring temporary = TemporaryFolder();
     const std::wstring drive = VolumeOf(installFolder);
     const bool sameDrive = !drive.empty() && SameText(VolumeOf(temporary), drive);
@@ -91,6 +94,10 @@ std::wstring MakeAsideFolder(const std::wstring& installFolder,
     }
     note("folder for the uninstaller's own file", Cp936OrQuestionMarks(folder));
     return folder;
+}
+
+void LeaveAsideFolderRemoval(const std::wstring& folder, const AsideNote& note) {
+    if (!LeaveRemovalJob(folder)) note("folder NOT left for removal", Cp936OrQuestionMarks(folder));
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include "platform/TextCp936.h"
 #include "platform/win/Debug.h"
 #include "platform/win/FileRemoval.h"
+#include "platform/win/Files.h"
 #include "platform/win/LongPath.h"
 #include "platform/win/ProgramProcesses.h"
 #include "platform/win/SystemError.h"
@@ -16,10 +17,11 @@ namespace vx {
 
 using namespace win;
 
-MachineUninstallSteps::MachineUninstallSteps(std::wstring installFolder, std::wstring asideFolder, InstallLog& log,
+MachineUninstallSteps::MachineUninstallSteps(std::wstring installFolder,
+                                             std::function<std::wstring()> makeAsideFolder, InstallLog& log,
                                              std::function<void(int)> progress)
     : installFolder_(std::move(installFolder)),
-      asideFolder_(std::move(asideFolder)),
+      makeAsideFolder_(std::move(makeAsideFolder)),
       log_(log),
       progress_(std::move(progress)) {}
 
@@ -43,10 +45,12 @@ Removal MachineUninstallSteps::RemoveFile(const std::string& entry) {
     // This process runs from its file there: a running program's file
     // cannot be deleted, but it can move to a folder on the same drive,
     // which goes once this process has ended.
-    if (!asideFolder_.empty() && AsciiUpper(entry) == AsciiUpper(kUninstallerName) &&
-        MoveFileAway(path, asideFolder_ + Cp936ToWide(kUninstallerName))) {
-        log_.Note("file removed (moved aside until the uninstaller ends)", Shown(entry));
-        return Removal::Removed;
+    if (AsciiUpper(entry) == AsciiUpper(kUninstallerName) && FileExistsWide(path)) {
+        const std::wstring aside = makeAsideFolder_();
+        if (!aside.empty() && MoveFileAway(path, aside + Cp936ToWide(kUninstallerName))) {
+            log_.Note("file removed (moved aside until the uninstaller ends)", Shown(entry));
+            return Removal::Removed;
+        }
     }
     const FileRemovalResult result = RemoveFileOrScheduleIt(path);
     switch (result.outcome) {

@@ -12,10 +12,11 @@ namespace vx {
 
 class MachineUninstallSteps final : public UninstallSteps {
 public:
-    // `installFolder` ends in "\". `asideFolder` (ending in "\", or empty
-    // when there is none) is this process's own folder on the install
-    // folder's drive, where its running file moves to leave the install folder.
-    MachineUninstallSteps(std::wstring installFolder, std::wstring asideFolder, InstallLog& log,
+    // `installFolder` ends in "\". `makeAsideFolder` makes a folder of this
+    // process's own on the install folder's drive (ending in "\", or empty
+    // when it cannot), where its running file moves to leave the install
+    // folder.
+    MachineUninstallSteps(std::wstring installFolder, std::function<std::wstring()> makeAsideFolder, InstallLog& log,
                           std::function<void(int)> progress);
 
     void StopRunningPrograms() override;
@@ -40,7 +41,8 @@ private:
     std::optional<std::wstring> FolderLevel(unsigned level) const;
     void Note(const std::string& what, const std::string& detail) { log_.Note(what, detail); }
 
-    std::wstring installFolder_, asideFolder_;
+    std::wstring installFolder_;
+    std::function<std::wstring()> makeAsideFolder_;
     InstallLog& log_;
     std::function<void(int)> progress_;
 };

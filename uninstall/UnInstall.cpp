@@ -72,8 +72,14 @@ void Tell(const std::string& text, UINT icon) {
     if (!Silent) ShowMessageBox(nullptr, text, kTitle, MB_OK | icon);
 }
 
+// The folder the uninstaller's own file moved to, once made.
+std::wstring AsideFolder;
+
 int Finish(int code) {
     UninstallLog.Note("exit code", std::to_string(code));
+    if (!AsideFolder.empty()) LeaveAsideFolderRemoval(AsideFolder, [](const std::string& what, const std::string& detail) {
+        UninstallLog.Note(what, detail);
+    });
     return code;
 }
 
@@ -181,8 +187,8 @@ RemovalResult Remove(const std::wstring& installFolder, const InstallRecord& rec
         Note("settings files", keepSettings ? "kept" : "removed");
         const unsigned createdLevels = CreatedFolderLevelsOf(installFolder);
         Note("folder levels the install created", std::to_string(createdLevels));
-        const std::wstring aside = MakeAsideFolder(installFolder, Note);
-        MachineUninstallSteps steps(installFolder + L"\\", aside, UninstallLog, progress);
+        const auto makeAsideFolder = [&installFolder] { return AsideFolder = MakeAsideFolder(installFolder, Note); };
+        MachineUninstallSteps steps(installFolder + L"\\", makeAsideFolder, UninstallLog, progress);
         const UninstallReport report = RunUninstall(steps, record.entries, keepSettings, createdLevels);
         return {report.ExitCode(), DoneLines(report, installFolder)};
     } catch (const std::exception& error) {
