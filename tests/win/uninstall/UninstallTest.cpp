@@ -569,13 +569,16 @@ TEST_P(CutShortUninstall, TheEntryFinishesTheJob) {
 
     const std::wstring point = L"uninstall step done: " + std::wstring(GetParam());
     bool reached = false;
-    RunOptions cut = Arguments(L"/S");
+    RunOptions cut = Arguments(L"/S /PURGE");
     cut.endAtNote = [&](const std::wstring& note) { return reached = reached || note == point; };
     EXPECT_EQ(RunSetup(folder / L"UnInstall.exe", cut).exitCode, kEndedFromOutside);
     ASSERT_TRUE(reached);
     ASSERT_TRUE(TemporaryCopyGone());
     if (const auto quiet = ReadHklm32(kUninstallKey, L"QuietUninstallString")) {
-        const RunResult rerun = RunCommandValue(*quiet, L"");
+        // The settings file the install wrote goes too; the finishing command
+        // takes no switches (the files are gone by then).
+        const bool finishing = quiet->find(L"cmd.exe") != std::wstring::npos;
+        const RunResult rerun = RunCommandValue(*quiet, finishing ? L"" : L" /PURGE");
         EXPECT_EQ(rerun.exitCode, 0u) << Shown(*quiet);
         ASSERT_TRUE(TemporaryCopyGone());
     }
