@@ -56,18 +56,18 @@ std::wstring MakeFreshFolder(const std::wstring& parent, bool hidden) {
 
 // Removes the folder once this process has ended: it holds a file there
 // open, which no one can delete until then. The system's command processor
-// tries after 1 s, then every second for ten, then every five seconds, for
-// about two minutes in all. The attempts are one plain "&" chain: Wine's
-// command processor ends a loop's or an "if"'s command at the first "&".
-// The "@" keeps the line from starting with a quote, which the command
-// processor would strip together with the line's last one.
+// tries after 1 s, then every second for ten, then every ten seconds, for
+// about two minutes in all, and ends once the folder is gone. The attempts
+// are one plain "&" chain: Wine's command processor ends a loop's command at
+// the first "&". The "@" keeps the line from starting with a quote, which
+// the command processor would strip together with the line's last one.
 bool LeaveRemovalJob(const std::wstring& folder) {
     const std::wstring system = SystemProgramsFolder();
-    const std::wstring path = folder.substr(0, folder.size() - 1);
+    const std::wstring path = Quoted(folder.substr(0, folder.size() - 1));
     std::wstring line = Quoted(system + L"\\cmd.exe") + L" /d /q /c ";
-    for (int attempt = 0; attempt < 30; ++attempt)
-        line += (attempt == 0 ? L"@" : L" & ") + Quoted(system + L"\\ping.exe") + (attempt < 10 ? L" -n 2" : L" -n 6") +
-                L" 127.0.0.1 >nul & rd /s /q " + Quoted(path) + L" 2>nul";
+    for (int attempt = 0; attempt < 20; ++attempt)
+        line += (attempt == 0 ? L"@" : L" & ") + Quoted(system + L"\\ping.exe") + (attempt < 10 ? L" -n 2" : L" -n 11") +
+                L" 127.0.0.1 >nul & rd /s /q " + path + L" 2>nul & (if not exist " + path + L" exit)";
     return StartHiddenConsoleProgram(line, system);
 }
 

@@ -31,7 +31,8 @@ bool IsWineMenuFile(const std::wstring& name) {
     return name.size() > 8 && _wcsicmp(name.c_str() + name.size() - 8, L".desktop") == 0;
 }
 
-void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::map<std::wstring, std::uintmax_t>& out) {
+void ListFolder(const std::wstring& folder, const std::vector<std::wstring>& skipped,
+                std::map<std::wstring, std::uintmax_t>& out) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -39,7 +40,8 @@ void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::ma
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring path = folder + L"\\" + name;
-        if (_wcsicmp(path.c_str(), skipped.c_str()) == 0 || IsWineMenuFile(name)) continue;
+        const auto same = [&](const std::wstring& other) { return _wcsicmp(path.c_str(), other.c_str()) == 0; };
+        if (std::any_of(skipped.begin(), skipped.end(), same) || IsWineMenuFile(name)) continue;
         const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         out[path] = isFolder ? 0 : (static_cast<std::uintmax_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow);
         if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListFolder(path, skipped, out);
@@ -49,10 +51,14 @@ void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::ma
 
 // Every file and folder of drive C:, with each file's size; but the stand-in
 // programs' launch log, which the product's programs write when started (the
-// install starts one).
-std::map<std::wstring, std::uintmax_t> FileListing() {
+// install starts one). Without `systemFolder`, C:\windows is left out too,
+// where neither program writes: the listing then takes a fraction of the
+// time, for a table of many runs.
+std::map<std::wstring, std::uintmax_t> FileListing(bool systemFolder = true) {
     std::map<std::wstring, std::uintmax_t> listing;
-    ListFolder(L"C:", LaunchLog().wstring(), listing);
+    std::vector<std::wstring> skipped{LaunchLog().wstring()};
+    if (!systemFolder) skipped.push_back(L"C:\\windows");
+    ListFolder(L"C:", skipped, listing);
     return listing;
 }
 
@@ -97,11 +103,12 @@ std::set<std::wstring> RegistryListing() {
 struct Snapshot {
     std::map<std::wstring, std::uintmax_t> files;
     std::set<std::wstring> registry;
+    bool systemFolder = true;  // listed with C:\windows
 };
 
 // Every fresh prefix lacks what every Windows has: the parent keys of the
 // uninstall entry and the auto-start value, and the quick-launch folder.
-Snapshot MachineBeforeTheInstall() {
+Snapshot MachineBeforeTheInstall(bool systemFolder = true) {
     for (const wchar_t* key : {L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
                                L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"}) {
         HKEY created = nullptr;
@@ -110,9 +117,10 @@ Snapshot MachineBeforeTheInstall() {
         RegCloseKey(created);
     }
     fs::create_directories(QuickLaunchFolder());
-    Snapshot snapshot{FileListing(), RegistryListing()};
+    Snapshot snapshot{FileListing(systemFolder), RegistryListing(), systemFolder};
     // A listing that missed the system's own files would compare nothing.
-    EXPECT_TRUE(snapshot.files.count(L"C:\\windows\\system32\\kernel32.dll"));
+    if (systemFolder) EXPECT_TRUE(snapshot.files.count(L"C:\\windows\\system32\\kernel32.dll"));
+    EXPECT_TRUE(snapshot.files.count(L"C:\\users"));
     EXPECT_TRUE(snapshot.registry.count(L"HKLM32\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
     return snapshot;
 }
@@ -121,7 +129,7 @@ std::string Shown(const std::wstring& text) { return Cp936(text); }
 
 // What differs from `before`: paths added and paths gone (or changed in size).
 void ExpectOnlyAdded(const Snapshot& before, const std::set<std::wstring>& allowedAdditions) {
-    const auto files = FileListing();
+    const auto files = FileListing(before.systemFolder);
     std::set<std::wstring> added, gone;
     for (const auto& [path, size] : files)
         if (!before.files.count(path) && !allowedAdditions.count(path)) added.insert(path);
@@ -554,47 +562,39 @@ TEST(Uninstall, AnOlderCopyElsewhereKeepsTheNewerCopysEntries) {
 // manager ends it), then the uninstall entry's command, whatever it is then,
 // run again: the machine is as before the install. The points, in the run's
 // order, for an install of two files into two new folder levels.
-class CutShortUninstall : public testing::TestWithParam<const wchar_t*> {};
-
-TEST_P(CutShortUninstall, TheEntryFinishesTheJob) {
+TEST(Uninstall, CutShortAtAnyStepTheEntryFinishesTheJob) {
     const fs::path games = L"C:\\Cut Games";
     const fs::path folder = games / L"ZORozizir";
     MakeSetup(kSetup,
               {FileEntry("UnInstall.exe", DistPath(L"product\\UnInstall.exe")), BytesEntry("data\\maps\\a.map", "map"),
                BytesEntry("readme.txt", "read me")},
               {'1', std::nullopt});
-    const Snapshot before = MachineBeforeTheInstall();
-    ASSERT_EQ(RunSetup(kSetup, Arguments(L"/S /D=" + games.wstring())).exitCode, 0u);
-    ASSERT_TRUE(WaitForStartedProgramsToEnd());
+    const Snapshot before = MachineBeforeTheInstall(false);
+    for (const wchar_t* step : {L"file data\\maps\\a.map", L"file readme.txt", L"folders", L"mark", L"file Install.log",
+                                L"links", L"product values", L"finishing command", L"file UnInstall.exe", L"level 0",
+                                L"level 1", L"entry"}) {
+        SCOPED_TRACE(Shown(step));
+        ASSERT_EQ(RunSetup(kSetup, Arguments(L"/S /D=" + games.wstring())).exitCode, 0u);
+        ASSERT_TRUE(WaitForStartedProgramsToEnd());
 
-    const std::wstring point = L"uninstall step done: " + std::wstring(GetParam());
-    bool reached = false;
-    RunOptions cut = Arguments(L"/S /PURGE");
-    cut.endAtNote = [&](const std::wstring& note) { return reached = reached || note == point; };
-    EXPECT_EQ(RunSetup(folder / L"UnInstall.exe", cut).exitCode, kEndedFromOutside);
-    ASSERT_TRUE(reached);
-    ASSERT_TRUE(TemporaryCopyGone());
-    if (const auto quiet = ReadHklm32(kUninstallKey, L"QuietUninstallString")) {
-        // The settings file the install wrote goes too; the finishing command
-        // takes no switches (the files are gone by then).
-        const bool finishing = quiet->find(L"cmd.exe") != std::wstring::npos;
-        const RunResult rerun = RunCommandValue(*quiet, finishing ? L"" : L" /PURGE");
-        EXPECT_EQ(rerun.exitCode, 0u) << Shown(*quiet);
+        const std::wstring point = L"uninstall step done: " + std::wstring(step);
+        bool reached = false;
+        RunOptions cut = Arguments(L"/S /PURGE");
+        cut.endAtNote = [&](const std::wstring& note) { return reached = reached || note == point; };
+        EXPECT_EQ(RunSetup(folder / L"UnInstall.exe", cut).exitCode, kEndedFromOutside);
+        ASSERT_TRUE(reached);
         ASSERT_TRUE(TemporaryCopyGone());
+        if (const auto quiet = ReadHklm32(kUninstallKey, L"QuietUninstallString")) {
+            // The settings file the install wrote goes too; the finishing
+            // command takes no switches (the files are gone by then).
+            const bool finishing = quiet->find(L"cmd.exe") != std::wstring::npos;
+            const RunResult rerun = RunCommandValue(*quiet, finishing ? L"" : L" /PURGE");
+            EXPECT_EQ(rerun.exitCode, 0u) << Shown(*quiet);
+            ASSERT_TRUE(TemporaryCopyGone());
+        }
+        ExpectOnlyAdded(before, {});
     }
-    ExpectOnlyAdded(before, {});
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryStep, CutShortUninstall,
-                         testing::Values(L"file data\\maps\\a.map", L"file readme.txt", L"folders", L"mark",
-                                         L"file Install.log", L"links", L"product values", L"finishing command",
-                                         L"file UnInstall.exe", L"level 0", L"level 1", L"entry"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) {
-                             std::string name;
-                             for (const wchar_t* c = info.param; *c; ++c)
-                                 if (iswalnum(*c)) name += static_cast<char>(*c);
-                             return name;
-                         });
 
 // Installed on a second drive with a file system of its own: the
 // uninstaller's running file cannot move to the temporary folder on C:, it
