@@ -66,6 +66,8 @@ private:
     LogFile file_;
 };
 
+void Note(const std::string& what, const std::string& detail) { UninstallLog.Note(what, detail); }
+
 // A box where there is a person; the log has it either way.
 void Tell(const std::string& text, UINT icon) {
     UninstallLog.Message(kTitle, text, !Silent);
@@ -77,15 +79,11 @@ std::wstring AsideFolder;
 
 int Finish(int code) {
     UninstallLog.Note("exit code", std::to_string(code));
-    if (!AsideFolder.empty()) LeaveAsideFolderRemoval(AsideFolder, [](const std::string& what, const std::string& detail) {
-        UninstallLog.Note(what, detail);
-    });
+    if (!AsideFolder.empty()) LeaveAsideFolderRemoval(AsideFolder, Note);
     return code;
 }
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
-
-void Note(const std::string& what, const std::string& detail) { UninstallLog.Note(what, detail); }
 
 // The log of /LOG=, a relative name taken from the folder the caller started
 // this in (the working folder, not yet changed). False when it cannot be made.
