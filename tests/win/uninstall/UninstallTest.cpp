@@ -405,7 +405,7 @@ TEST(Uninstall, WhatItCannotTrustRemovesNothing) {
          L"bad command line | unknown switch: /_FOLDER="},
     };
     // Each case is compared once its Install.log is back as the install wrote it.
-    const Snapshot before{FileListing(), RegistryListing()};
+    const Snapshot before{FileListing(false), RegistryListing(), false};
     ASSERT_TRUE(before.files.count(folder.wstring() + L"\\VazErevor.exe"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
