@@ -26,6 +26,10 @@ inline constexpr char kRunValueName[] = "ZORozizir";
 // The uninstall entry's count of folder levels the install created (see
 // base/FolderLevels.h): what the uninstaller may remove above the files.
 inline constexpr char kCreatedFolderLevelsValue[] = "CreatedFolderLevels";
+// Set by an uninstall once every file and folder Install.log lists is gone,
+// just before Install.log goes: a rerun finishes without it. An install
+// writing the entry removes it.
+inline constexpr char kFilesRemovedValue[] = "UninstallFilesRemoved";
 inline constexpr char kPublisher[] = "Lorvane";
 
 // The caption of the product's message boxes.

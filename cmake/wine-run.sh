@@ -38,6 +38,7 @@ export TZ=UTC
 prefix=
 xvfb_pid=
 small_drive=
+other_drive=
 # On every way out (the end, an error, a signal): end what still runs in this
 # run's prefix, its display, and remove the prefix copy.
 cleanup() {
@@ -48,6 +49,7 @@ cleanup() {
   fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   if [ -n "$small_drive" ]; then umount "$small_drive" 2>/dev/null; fi
+  if [ -n "$other_drive" ]; then rm -rf "$other_drive"; fi
   if [ -n "$prefix" ]; then
     rm -f "$prefix.xvfb" "$prefix.display" "$prefix.lock"
     [ "${VX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$prefix"
@@ -72,6 +74,7 @@ sweep_and_take_prefix() {
     if flock -n 7; then
       WINEPREFIX=$old timeout 30 "$wineserver" -k >/dev/null 2>&1 7>&- 9>&-
       if mountpoint -q "$old/drive_e" 2>/dev/null; then umount "$old/drive_e" 2>/dev/null; fi
+      case $(readlink "$old/dosdevices/f:" 2>/dev/null) in /dev/shm/vx-drive-f.*) rm -rf "$(readlink "$old/dosdevices/f:")" ;; esac
       pid=$(cat "$old.xvfb" 2>/dev/null)
       if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then kill "$pid" 2>/dev/null; fi
       rm -rf "$old" "$old.xvfb" "$old.display" "$lock"
@@ -91,6 +94,14 @@ sweep_and_take_prefix() {
 cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
 # A second drive, D:, for installs off the system drive.
 mkdir -p "$prefix/drive_d" && ln -sfn ../drive_d "$prefix/dosdevices/d:"
+# A drive on a file system of its own, F:, where the machine has a RAM file
+# system: nothing can be renamed between it and C: (the uninstaller's own
+# file on another drive). Without it, those tests say they were skipped.
+if other_drive=$(mktemp -d /dev/shm/vx-drive-f.XXXXXX 2>/dev/null); then
+  ln -sfn "$other_drive" "$prefix/dosdevices/f:"
+else
+  other_drive=
+fi
 
 # Full-disk tests get a small drive E: (VX_SMALL_DRIVE_KB) on a size-limited
 # file system, where this machine lets the run mount one (as root); without

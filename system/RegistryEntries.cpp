@@ -6,6 +6,7 @@
 #include "platform/win/FileRemoval.h"
 #include "platform/win/PathCompare.h"
 #include "platform/win/Registry.h"
+#include "platform/win/RegistryRemoval.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "system/CreatedFolders.h"
@@ -87,6 +88,8 @@ void WriteRegistryEntries(const InstallHost& host) {
             Write(registry, kUninstallKey, "EstimatedSize", InstalledKiB(folder));
             Write(registry, kUninstallKey, "NoModify", 1ul);
             Write(registry, kUninstallKey, "NoRepair", 1ul);
+            // An uninstall cut short marked its files removed: these are new.
+            DeleteMachineValue(kUninstallKey, kFilesRemovedValue);
             registry.CloseKey();
         }
         if (host.Chosen(InstallChoice::AutoStart) && Opened(registry, kRunKey)) {

@@ -21,11 +21,20 @@ void RemoveShortcuts(const std::wstring& installFolder, const RemovalNote& note)
 // install is removed.
 unsigned CreatedFolderLevelsOf(const std::wstring& installFolder);
 
-// The auto-start value and the product key, and the uninstall entry unless
-// it is kept. Never raises an error.
-// Keeps them all when they name another install folder: a later install
-// elsewhere took the product's entries over, and they are that copy's.
-void RemoveRegistryEntries(const std::wstring& installFolder, bool keepUninstallEntry, const RemovalNote& note);
+// True when an uninstall of `installFolder` already removed every file and
+// folder its Install.log listed (the entry's mark; see ProductNames.h).
+bool FilesRemovedMarkOf(const std::wstring& installFolder);
+
+// Each of these keeps everything when the entries name another install
+// folder (a later install elsewhere took the product's entries over: they
+// are that copy's), says what it did in the note, and never raises an error.
+// The auto-start value and the product key.
+void RemoveProductValues(const std::wstring& installFolder, const RemovalNote& note);
+// Sets the mark, flushed to the disk.
+void MarkFilesRemoved(const std::wstring& installFolder, const RemovalNote& note);
+// Sets both command values of the uninstall entry, flushed to the disk.
+void SetUninstallCommands(const std::wstring& installFolder, const std::wstring& command, const RemovalNote& note);
+void RemoveUninstallEntry(const std::wstring& installFolder, const RemovalNote& note);
 
 // Ends every process whose program file lies in `installFolder` (wide, with
 // a trailing "\"), except this process and `spared` (the uninstaller's own

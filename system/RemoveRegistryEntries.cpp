@@ -1,4 +1,5 @@
-// Removing the uninstall entry, the auto-start value and the product key.
+// Removing the uninstall entry, the auto-start value and the product key, and
+// the marks an uninstall leaves in the entry on its way.
 #include "base/ProductNames.h"
 #include "platform/TextCp936.h"
 #include "platform/win/PathCompare.h"
@@ -10,32 +11,67 @@ namespace vx {
 
 using namespace win;
 
-unsigned CreatedFolderLevelsOf(const std::wstring& installFolder) {
+namespace {
+// A value of the uninstall entry, only when the entry is this folder's.
+std::optional<unsigned long> EntryNumberOf(const std::wstring& installFolder, const char* name) {
     const auto location = ReadMachineText(kUninstallKey, "InstallLocation");
-    if (!location || !SamePath(*location, installFolder)) return 0;
-    return ReadMachineNumber(kUninstallKey, kCreatedFolderLevelsValue).value_or(0);
+    if (!location || !SamePath(*location, installFolder)) return std::nullopt;
+    return ReadMachineNumber(kUninstallKey, name);
 }
 
-namespace {
 // The install folder the product's entries name: the uninstall entry's, or
 // the product key's for a copy whose setup wrote no InstallLocation.
 std::optional<std::wstring> FolderOfTheEntries() {
     if (auto location = ReadMachineText(kUninstallKey, "InstallLocation")) return location;
     return ReadMachineText(kProductKey, "path");
 }
+
+// False (and noted) when a later install elsewhere took the product's
+// entries over: they are that copy's.
+bool EntriesAreOf(const std::wstring& installFolder, const RemovalNote& note) {
+    const auto owner = FolderOfTheEntries();
+    if (!owner || SamePath(*owner, installFolder)) return true;
+    note("registry kept", "the entries belong to the copy in " + Cp936OrQuestionMarks(*owner));
+    return false;
+}
+
+void Said(const RemovalNote& note, bool done, const std::string& what) {
+    note(done ? "registry removed" : "registry NOT removed", what);
+}
 }  // namespace
 
-void RemoveRegistryEntries(const std::wstring& installFolder, bool keepUninstallEntry, const RemovalNote& note) {
-    const auto owner = FolderOfTheEntries();
-    if (owner && !SamePath(*owner, installFolder)) {
-        note("registry kept", "the entries belong to the copy in " + Cp936OrQuestionMarks(*owner));
-        return;
-    }
-    const auto said = [&](bool gone, const std::string& what) { note(gone ? "registry removed" : "registry NOT removed", what); };
-    said(DeleteMachineValue(kRunKey, kRunValueName), std::string("HKLM") + kRunKey + " " + kRunValueName);
-    said(DeleteMachineKeyTree(kProductKey), std::string("HKLM") + kProductKey);
-    if (keepUninstallEntry) note("registry kept", std::string("HKLM") + kUninstallKey + " (files remain)");
-    else said(DeleteMachineKeyTree(kUninstallKey), std::string("HKLM") + kUninstallKey);
+unsigned CreatedFolderLevelsOf(const std::wstring& installFolder) {
+    return EntryNumberOf(installFolder, kCreatedFolderLevelsValue).value_or(0);
+}
+
+bool FilesRemovedMarkOf(const std::wstring& installFolder) {
+    return EntryNumberOf(installFolder, kFilesRemovedValue).value_or(0) == 1;
+}
+
+void RemoveProductValues(const std::wstring& installFolder, const RemovalNote& note) {
+    if (!EntriesAreOf(installFolder, note)) return;
+    Said(note, DeleteMachineValue(kRunKey, kRunValueName), std::string("HKLM") + kRunKey + " " + kRunValueName);
+    Said(note, DeleteMachineKeyTree(kProductKey), std::string("HKLM") + kProductKey);
+}
+
+void MarkFilesRemoved(const std::wstring& installFolder, const RemovalNote& note) {
+    if (!EntriesAreOf(installFolder, note)) return;
+    const bool marked = WriteMachineNumberFlushed(kUninstallKey, kFilesRemovedValue, 1);
+    note(marked ? "registry written" : "registry NOT written",
+         std::string("HKLM") + kUninstallKey + " " + kFilesRemovedValue + " = 1");
+}
+
+void SetUninstallCommands(const std::wstring& installFolder, const std::wstring& command, const RemovalNote& note) {
+    if (!EntriesAreOf(installFolder, note)) return;
+    const bool written = WriteMachineTextFlushed(kUninstallKey, "UninstallString", command) &&
+                         WriteMachineTextFlushed(kUninstallKey, "QuietUninstallString", command);
+    note(written ? "registry written" : "registry NOT written",
+         std::string("HKLM") + kUninstallKey + " UninstallString, QuietUninstallString = " + Cp936OrQuestionMarks(command));
+}
+
+void RemoveUninstallEntry(const std::wstring& installFolder, const RemovalNote& note) {
+    if (!EntriesAreOf(installFolder, note)) return;
+    Said(note, DeleteMachineKeyTree(kUninstallKey), std::string("HKLM") + kUninstallKey);
 }
 
 }  // namespace vx

@@ -10,6 +10,13 @@
 
 namespace vx {
 
+std::string InstallLogDamage(std::string_view logText) {
+    if (logText.empty()) return "empty";
+    if (logText.find('\0') != std::string_view::npos) return "holds zero bytes (not all of it reached the disk)";
+    if (logText.back() != '\n') return "its last line has no line break (cut short)";
+    return {};
+}
+
 std::vector<std::string> ParseInstalledEntries(std::string_view logText) {
     std::vector<std::string> entries;
     const auto lines = SplitManifestLines(UpToZero(logText));

@@ -14,6 +14,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Why `logText` cannot be the whole Install.log an install wrote: empty, a
+// zero byte (blocks that never reached the disk), or its last line without
+// its line break (a write cut short). Empty when it can.
+std::string InstallLogDamage(std::string_view logText);
+
 // Every line's entry name, in the log's order. Each name is checked like a
 // package entry's name (relative, no "..", no drive, no stream); one bad line
 // refuses the whole log. Throws RefusedInstallLog.

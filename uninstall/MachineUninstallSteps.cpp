@@ -4,20 +4,24 @@
 #include "base/FolderLevels.h"
 #include "base/ProductNames.h"
 #include "platform/TextCp936.h"
+#include "platform/win/Debug.h"
 #include "platform/win/FileRemoval.h"
+#include "platform/win/Files.h"
 #include "platform/win/LongPath.h"
+#include "platform/win/ProgramProcesses.h"
 #include "platform/win/SystemError.h"
 #include "system/RemovalSteps.h"
+#include "uninstall/FinishingCommand.h"
 
 namespace vx {
 
 using namespace win;
 
-MachineUninstallSteps::MachineUninstallSteps(std::wstring installFolder, std::wstring tempFolder,
-                                             unsigned long waiter, InstallLog& log, std::function<void(int)> progress)
+MachineUninstallSteps::MachineUninstallSteps(std::wstring installFolder,
+                                             std::function<std::wstring()> makeAsideFolder, InstallLog& log,
+                                             std::function<void(int)> progress)
     : installFolder_(std::move(installFolder)),
-      tempFolder_(std::move(tempFolder)),
-      waiter_(waiter),
+      makeAsideFolder_(std::move(makeAsideFolder)),
       log_(log),
       progress_(std::move(progress)) {}
 
@@ -33,19 +37,20 @@ std::string MachineUninstallSteps::Shown(const std::string& entry) const {
 }
 
 void MachineUninstallSteps::StopRunningPrograms() {
-    StopProgramsIn(installFolder_, waiter_,
-                   [this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
+    StopProgramsIn(installFolder_, 0, [this](const std::string& what, const std::string& detail) { Note(what, detail); });
 }
 
 Removal MachineUninstallSteps::RemoveFile(const std::string& entry) {
     const std::wstring path = PathOf(entry);
-    // The uninstaller that waits for this copy runs from its file there: a
-    // running program's file cannot be deleted, but it can move to this
-    // copy's temporary folder, which goes once both have ended.
-    if (waiter_ != 0 && AsciiUpper(entry) == AsciiUpper(kUninstallerName) &&
-        MoveFileAway(path, tempFolder_ + L"waiting-" + Cp936ToWide(kUninstallerName), installFolder_)) {
-        log_.Note("file removed (moved to the temporary folder until the uninstaller ends)", Shown(entry));
-        return Removal::Removed;
+    // This process runs from its file there: a running program's file
+    // cannot be deleted, but it can move to a folder on the same drive,
+    // which goes once this process has ended.
+    if (AsciiUpper(entry) == AsciiUpper(kUninstallerName) && FileExistsWide(path)) {
+        const std::wstring aside = makeAsideFolder_();
+        if (!aside.empty() && MoveFileAway(path, aside + Cp936ToWide(kUninstallerName), installFolder_)) {
+            log_.Note("file removed (moved aside until the uninstaller ends)", Shown(entry));
+            return Removal::Removed;
+        }
     }
     const FileRemovalResult result = RemoveFileOrScheduleIt(path, installFolder_);
     switch (result.outcome) {
@@ -92,21 +97,48 @@ void MachineUninstallSteps::RemoveFolderIfEmpty(const std::string& folder, bool 
     RemoveFolder(PathOf(folder), atRestart);
 }
 
-bool MachineUninstallSteps::RemoveInstallFolderLevel(unsigned level, bool atRestart) {
+std::optional<std::wstring> MachineUninstallSteps::FolderLevel(unsigned level) const {
     std::optional<std::wstring> folder = installFolder_.substr(0, installFolder_.size() - 1);
     for (unsigned up = 0; up < level && folder; ++up) folder = ParentFolder(*folder);
     // A drive's or a share's root is never the install's to remove.
-    if (!folder || !ParentFolder(*folder)) return false;
-    return RemoveFolder(*folder, atRestart);
+    if (!folder || !ParentFolder(*folder)) return std::nullopt;
+    return folder;
+}
+
+bool MachineUninstallSteps::RemoveInstallFolderLevel(unsigned level, bool atRestart) {
+    const auto folder = FolderLevel(level);
+    return folder && RemoveFolder(*folder, atRestart);
 }
 
 void MachineUninstallSteps::RemoveLinks() {
-    RemoveShortcuts(installFolder_, [this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
+    RemoveShortcuts(installFolder_, [this](const std::string& what, const std::string& detail) { Note(what, detail); });
 }
 
-void MachineUninstallSteps::RemoveRegistryEntries(bool keepUninstallEntry) {
-    vx::RemoveRegistryEntries(installFolder_, keepUninstallEntry,
-                              [this](const std::string& what, const std::string& detail) { log_.Note(what, detail); });
+void MachineUninstallSteps::RemoveProductValues() {
+    vx::RemoveProductValues(installFolder_, [this](const std::string& what, const std::string& detail) { Note(what, detail); });
 }
+
+void MachineUninstallSteps::MarkFilesRemoved() {
+    vx::MarkFilesRemoved(installFolder_, [this](const std::string& what, const std::string& detail) { Note(what, detail); });
+}
+
+void MachineUninstallSteps::LeaveFinishingCommand(unsigned createdLevels) {
+    std::vector<std::wstring> levels;
+    for (unsigned level = 0; level < createdLevels; ++level)
+        if (const auto folder = FolderLevel(level)) levels.push_back(*folder);
+    const auto command = FinishingCommand(SystemProgramsFolder(), installFolder_ + Cp936ToWide(kUninstallerName), levels,
+                                          Cp936ToWide(kUninstallKey));
+    if (!command) {
+        Note("uninstall entry's commands kept", "the folder's name cannot be passed to the command processor");
+        return;
+    }
+    SetUninstallCommands(installFolder_, *command, [this](const std::string& what, const std::string& detail) { Note(what, detail); });
+}
+
+void MachineUninstallSteps::RemoveUninstallEntry() {
+    vx::RemoveUninstallEntry(installFolder_, [this](const std::string& what, const std::string& detail) { Note(what, detail); });
+}
+
+void MachineUninstallSteps::StepDone(const std::string& step) { DebugNote("uninstall step done: " + step); }
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 // The uninstall run's steps on this machine: files of the install folder,
 // the product's programs, links and registry, each told in the log.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/win/FileRemoval.h"
@@ -12,9 +13,11 @@ namespace vx {
 
 class MachineUninstallSteps final : public UninstallSteps {
 public:
-    // `installFolder` and `tempFolder` end in "\"; `waiter` is the process
-    // that started this copy and runs from the install folder's uninstaller.
-    MachineUninstallSteps(std::wstring installFolder, std::wstring tempFolder, unsigned long waiter, InstallLog& log,
+    // `installFolder` ends in "\". `makeAsideFolder` makes a folder of this
+    // process's own on the install folder's drive (ending in "\", or empty
+    // when it cannot), where its running file moves to leave the install
+    // folder.
+    MachineUninstallSteps(std::wstring installFolder, std::function<std::wstring()> makeAsideFolder, InstallLog& log,
                           std::function<void(int)> progress);
 
     void StopRunningPrograms() override;
@@ -22,8 +25,12 @@ public:
     void RemoveFolderIfEmpty(const std::string& folder, bool atRestart) override;
     bool RemoveInstallFolderLevel(unsigned level, bool atRestart) override;
     void RemoveLinks() override;
-    void RemoveRegistryEntries(bool keepUninstallEntry) override;
+    void RemoveProductValues() override;
+    void MarkFilesRemoved() override;
+    void LeaveFinishingCommand(unsigned createdLevels) override;
+    void RemoveUninstallEntry() override;
     void SetProgress(int percent) override { progress_(percent); }
+    void StepDone(const std::string& step) override;
 
 private:
     std::wstring PathOf(const std::string& entry) const;
@@ -32,9 +39,12 @@ private:
     // True when it went, was already gone, or was scheduled.
     bool RemoveFolder(const std::wstring& path, bool atRestart);
     void NoteLink(const win::FileRemovalResult& result, const std::string& entry);
+    // The install folder (0) or a folder above it; none past a drive's root.
+    std::optional<std::wstring> FolderLevel(unsigned level) const;
+    void Note(const std::string& what, const std::string& detail) { log_.Note(what, detail); }
 
-    std::wstring installFolder_, tempFolder_;
-    unsigned long waiter_;
+    std::wstring installFolder_;
+    std::function<std::wstring()> makeAsideFolder_;
     InstallLog& log_;
     std::function<void(int)> progress_;
 };

@@ -1,10 +1,8 @@
 // The uninstaller's entry point. Started from the install folder (by the
-// uninstall entry or the Start-menu link), it copies itself to a folder of
-// its own in the temporary folder, runs that copy and waits for it, and ends
-// with its exit code: a deployment tool waiting on it sees the whole removal.
-// The copy does the work, so that the install folder's own uninstaller file
-// can go too; it leaves a small job behind that removes the temporary folder
-// once both processes have ended.
+// uninstall entry or the Start-menu link), it reads the switches, opens its
+// log, checks Install.log, and removes the install silently or through its
+// window. Its own running file moves to a folder of its own on the same
+// drive when its turn comes, so that the install folder can go too.
 #include <windows.h>
 
 #include "base/CommandLineWords.h"
@@ -18,6 +16,7 @@
 #include "platform/win/ProgramProcesses.h"
 #include "startup/InstallLog.h"
 #include "system/RemovalSteps.h"
+#include "uninstall/AsideFolder.h"
 #include "uninstall/InstalledEntries.h"
 #include "uninstall/MachineUninstallSteps.h"
 #include "uninstall/UninstallCommandLine.h"
@@ -34,7 +33,9 @@ constexpr char kMutexName[] = "VEvored卸载程序";
 constexpr char kAlreadyRunning[] = "VEvored卸载程序已经运行.";
 constexpr char kRefusedLog[] =
     "安装记录文件 Install.log 中列有安装目录以外的文件，为保护您的电脑，本次卸载没有删除任何文件。";
-constexpr char kNoCopy[] = "无法在临时文件夹中启动卸载程序，请稍后重试。";
+constexpr char kNoInstallLog[] =
+    "安装记录文件 Install.log 缺失、为空或不完整，无法确定要删除哪些文件，本次卸载没有删除任何文件。"
+    "请重新安装 VEvored 后再卸载。";
 constexpr char kNoLogFile[] = "无法创建卸载日志文件。";
 constexpr char kHelp[] =
     "命令行参数（不区分大小写，可用 / 或 -）：\r\n"
@@ -50,6 +51,7 @@ constexpr char kHelp[] =
     "3\t用户取消了卸载\r\n"
     "4\t另一个卸载程序正在运行\r\n"
     "5\t命令行错误，或安装记录无效\r\n"
+    "6\t安装记录 Install.log 缺失、为空或不完整，没有删除任何文件\r\n"
     "3010\t卸载成功，重新启动电脑后删除其余文件";
 constexpr std::size_t kNamesShown = 3;  // on the done page; the log has them all
 
@@ -65,62 +67,71 @@ private:
     LogFile file_;
 };
 
+void Note(const std::string& what, const std::string& detail) { UninstallLog.Note(what, detail); }
+
 // A box where there is a person; the log has it either way.
 void Tell(const std::string& text, UINT icon) {
     UninstallLog.Message(kTitle, text, !Silent);
     if (!Silent) ShowMessageBox(nullptr, text, kTitle, MB_OK | icon);
 }
 
+// The folder the uninstaller's own file moved to, once made.
+std::wstring AsideFolder;
+
 int Finish(int code) {
     UninstallLog.Note("exit code", std::to_string(code));
+    if (!AsideFolder.empty()) LeaveAsideFolderRemoval(AsideFolder, Note);
     return code;
 }
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
-// The part started from the install folder: copy, run, wait, pass the code on.
-int RunFromInstallFolder(const UninstallSwitches& switches) {
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, Cp936ToWide(kMutexName).c_str());
-    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
-        Tell(kAlreadyRunning, MB_ICONWARNING);
-        return kExitAlreadyRunning;
-    }
-    const std::wstring own = FileSource::OwnPath();
-    std::wstring installFolder = FolderOf(own);
-    installFolder.pop_back();
-    const std::wstring copyFolder = TemporaryFolder() + L"VEvoredUninstall-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    const std::wstring copy = copyFolder + Cp936ToWide(kUninstallerName);
-    CreateDirectoryW(copyFolder.c_str(), nullptr);
-    // The install folder must not stay this process's working folder: a
-    // folder in use cannot be removed.
-    SetCurrentDirectoryW(copyFolder.c_str());
-    UniqueHandle process;
-    if (CopyFileW(own.c_str(), copy.c_str(), FALSE))
-        process = StartProcess(copy, CommandLineQuoted(copy) + L" " + CommandLineForCopy(switches, installFolder, GetCurrentProcessId()),
-                               copyFolder);
-    if (!process) {
-        RemoveFileOrScheduleIt(copy);
-        RemoveEmptyFolder(copyFolder.substr(0, copyFolder.size() - 1));
-        Tell(kNoCopy, MB_ICONSTOP);
-        return kExitFailed;
-    }
-    return WaitForExitCode(process);
+// The log of /LOG=, a relative name taken from the folder the caller started
+// this in (the working folder, not yet changed). False when it cannot be made.
+bool OpenUninstallLog(const std::wstring& path) {
+    LogFile file(path);
+    if (!file.IsOpen()) return false;
+    UninstallLog.Open(std::make_unique<LogFileOutput>(std::move(file)), &LocalTimeText);
+    return true;
 }
 
-// Removes the copy's folder once this process and the one waiting for it
-// have ended: the system's command processor tries again every second, for
-// at most ten minutes.
-void LeaveCleanupJob(const std::wstring& copyFolder) {
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    const std::wstring folder = copyFolder.substr(0, copyFolder.size() - 1);
-    const std::wstring ping = std::wstring(system) + L"\\ping.exe";
-    // No parentheses: Wine's command processor fails "rd" inside a block.
-    // Once the folder is gone, the remaining rounds do nothing.
-    const std::wstring line = CommandLineQuoted(std::wstring(system) + L"\\cmd.exe") + L" /d /q /c for /l %i in (1,1,600) do @if exist " +
-                              CommandLineQuoted(folder) + L" rd /s /q " + CommandLineQuoted(folder) + L" & if exist " + CommandLineQuoted(folder) + L" " +
-                              CommandLineQuoted(ping) + L" -n 2 127.0.0.1 >nul";
-    if (!StartHiddenConsoleProgram(line, system)) UninstallLog.Note("temporary folder NOT scheduled for removal");
+bool AnotherUninstallerRuns() {
+    // The handle stays open until the process ends.
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, Cp936ToWide(kMutexName).c_str());
+    return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// What Install.log lists, or why nothing may be removed (an exit code).
+struct InstallRecord {
+    std::vector<std::string> entries;
+    int refusal = 0;
+};
+
+// A log that is missing, empty, cut short or unreadable cannot say what to
+// remove: nothing is. Unless an earlier run marked that it had removed every
+// file the log listed, just before the log went: then this run finishes.
+InstallRecord ReadInstallRecord(const std::wstring& installFolder) {
+    bool found = false;
+    const std::string text = ReadSmallFile(installFolder + L"\\" + Cp936ToWide(kInstallLogName), found);
+    const std::string damage = found ? InstallLogDamage(text) : "missing or unreadable";
+    if (!damage.empty()) {
+        if (FilesRemovedMarkOf(installFolder)) {
+            Note("Install.log", damage + "; an earlier run removed every file it listed: finishing that run");
+            return {};
+        }
+        Note("Install.log refused", damage);
+        Tell(kNoInstallLog, MB_ICONSTOP);
+        return {{}, kExitNoInstallLog};
+    }
+    try {
+        InstallRecord record{ParseInstalledEntries(text)};
+        Note("Install.log", std::to_string(record.entries.size()) + " entries");
+        return record;
+    } catch (const RefusedInstallLog& refused) {
+        Note("Install.log refused", refused.what());
+        Tell(kRefusedLog, MB_ICONSTOP);
+        return {{}, kExitBadCommandLine};
+    }
 }
 
 // A folder that stays: one the install did not make, or one holding the
@@ -162,84 +173,88 @@ std::vector<std::string> DoneLines(const UninstallReport& report, const std::wst
     return lines;
 }
 
-// The copy in the temporary folder: the removal itself.
-int RunCopy(const UninstallSwitches& switches) {
-    const std::wstring copyFolder = FolderOf(FileSource::OwnPath());
-    SetCurrentDirectoryW(copyFolder.c_str());
-    // However the run ends, the temporary folder goes after it.
-    struct Cleanup {
-        std::wstring folder;
-        ~Cleanup() { LeaveCleanupJob(folder); }
-    } cleanup{copyFolder};
+// The removal with its steps on this machine. An error thrown on the way
+// ends it as a failure, said in the log and on the done page.
+struct RemovalResult {
+    int exitCode;
+    std::vector<std::string> doneLines;
+};
 
-    if (switches.logFile) {
-        LogFile file(*switches.logFile);
-        if (!file.IsOpen()) {
-            Tell(kNoLogFile, MB_ICONSTOP);
-            return kExitBadCommandLine;
-        }
-        UninstallLog.Open(std::make_unique<LogFileOutput>(std::move(file)), &LocalTimeText);
-    }
-    UninstallLog.Note("uninstaller started", Cp936OrQuestionMarks(GetCommandLineW()));
-    const std::wstring installFolder = *switches.installFolder;
-    const std::string shownFolder = Cp936OrQuestionMarks(installFolder);
-    UninstallLog.Note("install folder", shownFolder);
-
-    bool found = false;
-    const std::string logText = ReadSmallFile(installFolder + L"\\" + Cp936ToWide(kInstallLogName), found);
-    std::vector<std::string> entries;
+RemovalResult Remove(const std::wstring& installFolder, const InstallRecord& record, bool keepSettings,
+                     const std::function<void(int)>& progress) {
     try {
-        entries = ParseInstalledEntries(logText);
-    } catch (const RefusedInstallLog& refused) {
-        UninstallLog.Note("Install.log refused", refused.what());
-        Tell(kRefusedLog, MB_ICONSTOP);
-        return Finish(kExitBadCommandLine);
+        Note("settings files", keepSettings ? "kept" : "removed");
+        const unsigned createdLevels = CreatedFolderLevelsOf(installFolder);
+        Note("folder levels the install created", std::to_string(createdLevels));
+        const auto makeAsideFolder = [&installFolder] { return AsideFolder = MakeAsideFolder(installFolder, Note); };
+        MachineUninstallSteps steps(installFolder + L"\\", makeAsideFolder, UninstallLog, progress);
+        const UninstallReport report = RunUninstall(steps, record.entries, keepSettings, createdLevels);
+        return {report.ExitCode(), DoneLines(report, installFolder)};
+    } catch (const std::exception& error) {
+        Note("uninstall FAILED", error.what());
+        return {kExitFailed, {"卸载未完成", "卸载时出错：" + std::string(error.what())}};
     }
-    UninstallLog.Note("Install.log", found ? std::to_string(entries.size()) + " entries" : "missing: nothing listed");
+}
 
-    // Read before the entry goes: the folders above the files that the
-    // install made, and so may go once empty.
-    const unsigned createdLevels = CreatedFolderLevelsOf(installFolder);
-    UninstallLog.Note("folder levels the install created", std::to_string(createdLevels));
-
-    Application().Initialize();
-    Application().SetTitle(kTitle);
-    const auto removal = [&](bool keepSettings, const std::function<void(int)>& progress) {
-        UninstallLog.Note("settings files", keepSettings ? "kept" : "removed");
-        MachineUninstallSteps steps(installFolder + L"\\", copyFolder, switches.waitingProcess.value_or(0),
-                                    UninstallLog, progress);
-        return RunUninstall(steps, entries, keepSettings, createdLevels);
-    };
-    if (Silent) return Finish(removal(!switches.purge, [](int) {}).ExitCode());
-
+// The window: confirmation, progress, done. Closed before the uninstall
+// button, it ends as cancelled.
+int RemoveInWindow(const std::wstring& installFolder, const InstallRecord& record) {
     auto* form = Application().CreateForm<TUninstallForm>();
     int code = kExitCancelled;
-    form->Prepare(shownFolder, [&](bool keepSettings, const std::function<void(int)>& progress) {
-        const UninstallReport report = removal(keepSettings, progress);
-        code = report.ExitCode();
-        return DoneLines(report, installFolder);
+    form->Prepare(Cp936OrQuestionMarks(installFolder), [&](bool keepSettings, const std::function<void(int)>& progress) {
+        RemovalResult result = Remove(installFolder, record, keepSettings, progress);
+        code = result.exitCode;
+        return std::move(result.doneLines);
     });
     Application().Run();
-    if (!form->Confirmed()) UninstallLog.Note("cancelled", "the window closed before the uninstall");
-    return Finish(code);
+    if (!form->Confirmed()) Note("cancelled", "the window closed before the uninstall");
+    return code;
 }
 
 int Run() {
     const UninstallCommandLine commandLine = ParseUninstallCommandLine(GetCommandLineW());
     const UninstallSwitches& switches = commandLine.switches;
     Silent = switches.silent;
-    if (switches.help && commandLine.Good()) {
+    if (switches.help && commandLine.Good() && !Silent) {
         ShowMessageBox(nullptr, kHelp, kTitle, MB_OK | MB_ICONINFORMATION);
         return kExitRemoved;
     }
+    if (AnotherUninstallerRuns()) {
+        // The /LOG= file may be the running copy's own log: it is not touched.
+        Tell(kAlreadyRunning, MB_ICONWARNING);
+        return kExitAlreadyRunning;
+    }
+    // Opened whenever /LOG= could be read, also to say why the line is bad.
+    const bool logged = !switches.logFile || OpenUninstallLog(*switches.logFile);
+    Note("uninstaller started", Cp936OrQuestionMarks(GetCommandLineW()));
     if (!commandLine.Good()) {
+        Note("bad command line", Cp936OrQuestionMarks(commandLine.error));
         if (!Silent)
             ShowMessageBox(nullptr, Cp936OrQuestionMarks(commandLine.error) + "\r\n\r\n" + kHelp, kTitle,
                            MB_OK | MB_ICONWARNING);
+        return Finish(kExitBadCommandLine);
+    }
+    if (!logged) {
+        Tell(kNoLogFile, MB_ICONSTOP);
         return kExitBadCommandLine;
     }
-    if (!switches.installFolder) return RunFromInstallFolder(switches);
-    return RunCopy(switches);
+    if (switches.help) {
+        Note("help asked (silent, not shown)", "");
+        return Finish(kExitRemoved);
+    }
+    // The install folder must not stay this process's working folder: a
+    // folder in use cannot be removed.
+    SetCurrentDirectoryW(SystemProgramsFolder().c_str());
+    std::wstring installFolder = FolderOf(FileSource::OwnPath());
+    installFolder.pop_back();
+    Note("install folder", Cp936OrQuestionMarks(installFolder));
+    const InstallRecord record = ReadInstallRecord(installFolder);
+    if (record.refusal != 0) return Finish(record.refusal);
+
+    Application().Initialize();
+    Application().SetTitle(kTitle);
+    if (Silent) return Finish(Remove(installFolder, record, !switches.purge, [](int) {}).exitCode);
+    return Finish(RemoveInWindow(installFolder, record));
 }
 
 }  // namespace

@@ -17,13 +17,6 @@ std::wstring Apply(const std::wstring& token, UninstallSwitches& switches, bool&
     else if (StartsWithNoCase(name, L"LOG=")) {
         if (name.size() == 4) return L"/LOG= needs a file name";
         switches.logFile = value(L"LOG=");
-    } else if (StartsWithNoCase(name, L"_FOLDER=") && name.size() > 8) {
-        switches.installFolder = value(L"_FOLDER=");
-    } else if (StartsWithNoCase(name, L"_WAITER=") && name.size() > 8) {
-        const std::wstring id = value(L"_WAITER=");
-        if (id.find_first_not_of(L"0123456789") != std::wstring::npos || id.size() > 9)
-            return L"bad switch: " + token;
-        switches.waitingProcess = std::stoul(id);
     } else {
         return L"unknown switch: " + token;
     }
@@ -46,16 +39,6 @@ UninstallCommandLine ParseUninstallCommandLine(std::wstring_view line) {
     if (result.error.empty() && keepGiven && result.switches.purge)
         result.error = L"/PURGE and /KEEPSETTINGS contradict each other";
     return result;
-}
-
-std::wstring CommandLineForCopy(const UninstallSwitches& switches, const std::wstring& installFolder,
-                                unsigned long waitingProcess) {
-    std::wstring line;
-    if (switches.silent) line += L"/S ";
-    line += switches.purge ? L"/PURGE " : L"/KEEPSETTINGS ";
-    if (switches.logFile) line += CommandLineQuoted(L"/LOG=" + *switches.logFile) + L" ";
-    line += CommandLineQuoted(L"/_FOLDER=" + installFolder) + L" /_WAITER=" + std::to_wstring(waitingProcess);
-    return line;
 }
 
 }  // namespace vx

@@ -12,10 +12,6 @@ struct UninstallSwitches {
     bool purge = false;                   // /PURGE: the settings files go too (default /KEEPSETTINGS)
     bool help = false;                    // /?
     std::optional<std::wstring> logFile;  // /LOG=<file>, UTF-8
-    // Set by the uninstaller for the copy it runs from the temporary folder:
-    // the install folder, and the id of the process that waits for it.
-    std::optional<std::wstring> installFolder;  // /_FOLDER=<folder>
-    std::optional<unsigned long> waitingProcess;  // /_WAITER=<id>
 };
 
 struct UninstallCommandLine {
@@ -26,11 +22,5 @@ struct UninstallCommandLine {
 
 // Parses the whole command line, program name first.
 UninstallCommandLine ParseUninstallCommandLine(std::wstring_view line);
-
-// The line that passes `switches` on to the copy in the temporary folder
-// (without the program name), with the install folder and the waiting
-// process added.
-std::wstring CommandLineForCopy(const UninstallSwitches& switches, const std::wstring& installFolder,
-                                unsigned long waitingProcess);
 
 }  // namespace vx

@@ -134,8 +134,12 @@ void TUninstallForm::UninstallClick() {
     running_ = true;
     pages_->SetActivePageIndex(1);
     vx::win::Application().ProcessMessages();
+    // However the removal ends, the window can close afterwards.
+    struct Ended {
+        bool& running;
+        ~Ended() { running = false; }
+    } ended{running_};
     const std::vector<std::string> lines = removal_(keepSettings_->Checked(), [this](int percent) { SetProgress(percent); });
-    running_ = false;
     for (std::size_t i = 0; i < std::size(doneLines_); ++i) doneLines_[i]->SetCaption(i < lines.size() ? lines[i] : "");
     pages_->SetActivePageIndex(2);
 }

@@ -27,6 +27,12 @@ bool StartHiddenConsoleProgram(const std::wstring& commandLine, const std::wstri
     return true;
 }
 
+std::wstring SystemProgramsFolder() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH + 1);
+    return std::wstring(folder, length <= MAX_PATH ? length : 0);
+}
+
 int WaitForExitCode(const UniqueHandle& process) {
     if (!process || WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0) return 1;
     DWORD code = 1;

@@ -17,6 +17,9 @@ UniqueHandle StartProcess(const std::wstring& program, const std::wstring& comma
 // Starts a console program without a window and leaves it running.
 bool StartHiddenConsoleProgram(const std::wstring& commandLine, const std::wstring& folder);
 
+// The system's own programs' folder ("C:\Windows\system32"), no trailing "\".
+std::wstring SystemProgramsFolder();
+
 // Waits for a process to end and returns its exit code (1 when it cannot be
 // read).
 int WaitForExitCode(const UniqueHandle& process);

@@ -38,4 +38,26 @@ bool DeleteMachineValue(const std::string& keyPath, const std::string& name) {
     return gone;
 }
 
+namespace {
+bool WriteFlushed(const std::string& keyPath, const std::string& name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyName(keyPath).c_str(), 0, KEY_SET_VALUE | kView, &key) != ERROR_SUCCESS)
+        return false;
+    const bool written = RegSetValueExW(key, Cp936ToWide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size) ==
+                             ERROR_SUCCESS &&
+                         RegFlushKey(key) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
+}
+}  // namespace
+
+bool WriteMachineNumberFlushed(const std::string& keyPath, const std::string& name, unsigned long value) {
+    const DWORD number = value;
+    return WriteFlushed(keyPath, name, REG_DWORD, &number, sizeof number);
+}
+
+bool WriteMachineTextFlushed(const std::string& keyPath, const std::string& name, const std::wstring& value) {
+    return WriteFlushed(keyPath, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
 }  // namespace vx::win

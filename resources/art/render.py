@@ -97,6 +97,7 @@ FONT_FILES = {
 
 PRODUCT = "VEvored"
 WINDOW_TITLE = "VEvored  安装向导"
+UNINSTALL_WINDOW_TITLE = "VEvored  卸载向导"
 
 CAPTIONS = {
     "install": "立即安装",
@@ -487,7 +488,7 @@ def _logo_mark(size, simple):
 # Backgrounds
 # =============================================================================
 
-def header_art(subtitle):
+def header_art(subtitle, title=WINDOW_TITLE):
     pw, ph = canvas_size(SIZES["background"])
     img = vgradient((pw, ph), [(0, PALETTE["night_top"]), (0.55, PALETTE["night_mid"]),
                                (1, PALETTE["night_low"])])
@@ -607,7 +608,7 @@ def header_art(subtitle):
     hline(ImageDraw.Draw(edge), 0, pw, bar_h - lw(1), 255)
     paint(img, (120, 170, 240), edge, 0.14)
     img.alpha_composite(logo_mark(S(16)), (S(CORNER_CLEARANCE - 2), S(5)))
-    draw_text(img, (CORNER_CLEARANCE + 20, 13), WINDOW_TITLE, font("cjk_regular", 12),
+    draw_text(img, (CORNER_CLEARANCE + 20, 13), title, font("cjk_regular", 12),
               PALETTE["title_text"], anchor="lm")
     return img
 
@@ -701,8 +702,8 @@ def bg_options():
     return img
 
 
-def bg_progress(sub="progress_sub", caption="progress_caption", hint="progress_hint"):
-    img = header_art(CAPTIONS[sub])
+def bg_progress(sub="progress_sub", caption="progress_caption", hint="progress_hint", title=WINDOW_TITLE):
+    img = header_art(CAPTIONS[sub], title)
     body_panel(img)
     px, py, pw, ph = page_to_bg(LAYOUT["progress_bar"])
     draw_text(img, (px, py - 16), CAPTIONS[caption], font("cjk_bold", 15),
@@ -718,14 +719,15 @@ def bg_progress(sub="progress_sub", caption="progress_caption", hint="progress_h
 
 def bg_uninstall():
     """The uninstaller's confirmation and done pages: its texts are labels."""
-    img = header_art(CAPTIONS["uninstall_sub"])
+    img = header_art(CAPTIONS["uninstall_sub"], UNINSTALL_WINDOW_TITLE)
     body_panel(img)
     window_edge(img)
     return img
 
 
 def bg_uninstall_progress():
-    return bg_progress("uninstall_sub", "uninstall_progress_caption", "uninstall_progress_hint")
+    return bg_progress("uninstall_sub", "uninstall_progress_caption", "uninstall_progress_hint",
+                       UNINSTALL_WINDOW_TITLE)
 
 
 def check_badge(size):

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "uninstall/FinishingCommand.h"
 #include "uninstall/InstalledEntries.h"
 #include "uninstall/UninstallCommandLine.h"
 #include "uninstall/UninstallRun.h"
@@ -35,9 +36,12 @@ public:
         return !keptLevels.count(level);
     }
     void RemoveLinks() override { steps.push_back("links"); }
-    void RemoveRegistryEntries(bool keepUninstallEntry) override {
-        steps.push_back(keepUninstallEntry ? "registry, entry kept" : "registry");
-    }
+    void RemoveProductValues() override { steps.push_back("product values"); }
+    void MarkFilesRemoved() override { steps.push_back("mark"); }
+    void LeaveFinishingCommand(unsigned levels) override { steps.push_back("finishing " + std::to_string(levels)); }
+    void RemoveUninstallEntry() override { steps.push_back("entry"); }
+    void StepDone(const std::string& step) override { boundaries.push_back(step); }
+    std::vector<std::string> boundaries;
     void SetProgress(int percent) override {
         EXPECT_GE(percent, lastPercent);
         lastPercent = percent;
@@ -53,27 +57,36 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-const std::vector<std::string> kAfterFiles = {
-    "links", "registry", "folder data\\maps", "folder data", "level 0"};
+// After the listed files: their folders, then the mark before Install.log,
+// the finishing command before the uninstaller's own file, the entry last.
+const std::vector<std::string> kFolders = {"folder data\\maps", "folder data"};
+const std::vector<std::string> kTail = {"mark", "file Install.log", "links", "product values", "finishing 1",
+                                        "file UnInstall.exe", "level 0", "entry"};
 
 }  // namespace
 
 TEST(UninstallRun, RemovesTheEntriesThenTheLogAndItselfThenLinksRegistryAndFolders) {
     Recorder run;
     const UninstallReport report = RunUninstall(run, kEntries, true, 1);
-    EXPECT_EQ(run.steps, Join({"stop", "file VazErevor.exe", "file data\\maps\\a.dat", "file data\\b.dat",
-                               "file UnInstall.exe", "file Install.log"},
-                              kAfterFiles));
+    EXPECT_EQ(run.steps, Join(Join({"stop", "file VazErevor.exe", "file data\\maps\\a.dat", "file data\\b.dat"},
+                                   kFolders),
+                              kTail));
     EXPECT_EQ(report.ExitCode(), kExitRemoved);
     EXPECT_EQ(run.lastPercent, 100);
+    // Every step that changes the machine is a point where a run may be cut.
+    EXPECT_EQ(run.boundaries,
+              (std::vector<std::string>{"file VazErevor.exe", "file data\\maps\\a.dat", "file data\\b.dat", "folders",
+                                        "mark", "file Install.log", "links", "product values", "finishing command",
+                                        "file UnInstall.exe", "level 0", "entry"}));
 }
 
 TEST(UninstallRun, PurgeRemovesBothSettingsFilesListedOrNot) {
     Recorder run;
     const UninstallReport report = RunUninstall(run, kEntries, false, 1);
-    EXPECT_EQ(run.steps, Join({"stop", "file VazErevor.exe", "file data\\maps\\a.dat", "file data\\b.dat",
-                               "file config.ini", "file login.ini", "file UnInstall.exe", "file Install.log"},
-                              kAfterFiles));
+    EXPECT_EQ(run.steps, Join(Join({"stop", "file VazErevor.exe", "file data\\maps\\a.dat", "file data\\b.dat",
+                                    "file config.ini", "file login.ini"},
+                                   kFolders),
+                              kTail));
     EXPECT_EQ(report.ExitCode(), kExitRemoved);
 }
 
@@ -83,12 +96,12 @@ TEST(UninstallRun, OutcomeOfEachKindOfRemoval) {
         Removal answer;
         int exitCode;
         bool logAndUninstallerRemoved;
-        const char* registryStep;
-        const char* lastFolderStep;
+        const char* lastStep;
+        const char* levelStep;  // none when the folder levels are not tried
     } cases[] = {
-        {"already gone", Removal::Missing, kExitRemoved, true, "registry", "level 0"},
-        {"in use", Removal::AtRestart, kExitRestartNeeded, true, "registry", "level 0 (at restart)"},
-        {"failed", Removal::Failed, kExitFailed, false, "registry, entry kept", "level 0"},
+        {"already gone", Removal::Missing, kExitRemoved, true, "entry", "level 0"},
+        {"in use", Removal::AtRestart, kExitRestartNeeded, true, "entry", "level 0 (at restart)"},
+        {"failed", Removal::Failed, kExitFailed, false, "product values", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,8 +114,11 @@ TEST(UninstallRun, OutcomeOfEachKindOfRemoval) {
         };
         EXPECT_EQ(has("file Install.log"), c.logAndUninstallerRemoved);
         EXPECT_EQ(has("file UnInstall.exe"), c.logAndUninstallerRemoved);
-        EXPECT_TRUE(has(c.registryStep));
-        EXPECT_EQ(run.steps.back(), c.lastFolderStep);
+        EXPECT_EQ(has("mark"), c.logAndUninstallerRemoved) << "the mark only once every file went";
+        EXPECT_EQ(has("entry"), c.logAndUninstallerRemoved);
+        EXPECT_TRUE(has("links"));
+        EXPECT_EQ(run.steps.back(), c.lastStep);
+        if (c.levelStep) EXPECT_TRUE(has(c.levelStep));
         EXPECT_EQ(report.atRestart.size() + report.failed.size(), c.answer == Removal::Missing ? 0u : 1u);
     }
 }
@@ -130,8 +146,7 @@ TEST(UninstallRun, RemovesTheFolderLevelsTheInstallMadeUpToTheFirstThatStays) {
         for (const std::string& step : run.steps)
             if (step.rfind("level ", 0) == 0) levelSteps.push_back(step);
         EXPECT_EQ(levelSteps, c.levelSteps);
-        EXPECT_EQ(run.steps.back(), c.levelSteps.empty() ? "folder data" : c.levelSteps.back())
-            << "after the entries' own folders";
+        EXPECT_EQ(run.steps.back(), "entry");
     }
 }
 
@@ -168,7 +183,10 @@ TEST(UninstallCommandLine, SwitchesAndTheirFaults) {
         {L"u.exe /PURGE /KEEPSETTINGS", false, false, true},
         {L"u.exe /X", false, false, false},
         {L"u.exe /LOG=", false, false, false},
-        {L"u.exe /_WAITER=12a", false, false, false},
+        // The switches an earlier uninstaller passed to a copy of itself:
+        // unknown to this one, whoever passes them.
+        {L"u.exe /S /_FOLDER=C:\\Game\\ZORozizir", false, true, false},
+        {L"u.exe /_WAITER=12", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.line)));
@@ -179,17 +197,26 @@ TEST(UninstallCommandLine, SwitchesAndTheirFaults) {
     }
 }
 
-TEST(UninstallCommandLine, TheCopysLineCarriesEverySwitchThrough) {
-    UninstallSwitches given;
-    given.silent = true;
-    given.purge = true;
-    given.logFile = L"C:\\my logs\\u.log";
-    const std::wstring folder = L"C:\\My Games\\游戏\\ZORozizir";
-    const UninstallCommandLine parsed = ParseUninstallCommandLine(L"copy.exe " + CommandLineForCopy(given, folder, 77));
-    ASSERT_TRUE(parsed.Good()) << testing::PrintToString(parsed.error);
-    EXPECT_TRUE(parsed.switches.silent);
-    EXPECT_TRUE(parsed.switches.purge);
-    EXPECT_EQ(parsed.switches.logFile, given.logFile);
-    EXPECT_EQ(parsed.switches.installFolder, folder);
-    EXPECT_EQ(parsed.switches.waitingProcess, 77u);
+// A log the install wrote ends with a line break after its last name.
+TEST(InstalledEntries, ALogThatCannotBeWholeIsDamaged) {
+    EXPECT_EQ(InstallLogDamage("VazErevor.exe\r\ndata\\a.dat\r\n"), "");
+    for (const char* text : {"", "VazErevor.exe\r\ndata\\a.d", "VazErevor.exe\r\ndata\\a.dat\r"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(InstallLogDamage(text), "");
+    }
+    EXPECT_NE(InstallLogDamage(std::string("VazErevor.exe\r\n\0\0\0\0", 19)), "") << "blocks never written";
+}
+
+// Should the run be cut short once the uninstaller's file went, the entry
+// removes the rest: the file, each folder level once empty, then itself.
+TEST(FinishingCommand, RemovesTheFileTheEmptyLevelsThenTheEntry) {
+    const std::wstring key = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir";
+    EXPECT_EQ(FinishingCommand(L"C:\\windows\\system32", L"D:\\My Games & Co\\ZORozizir\\UnInstall.exe",
+                               {L"D:\\My Games & Co\\ZORozizir", L"D:\\My Games & Co"}, key),
+              L"\"C:\\windows\\system32\\cmd.exe\" /d /q /v:off /c del /f /q \"D:\\My Games & Co\\ZORozizir\\UnInstall.exe\""
+              L" & rd \"D:\\My Games & Co\\ZORozizir\" && rd \"D:\\My Games & Co\""
+              L" & if not exist \"D:\\My Games & Co\\ZORozizir\\UnInstall.exe\" \"C:\\windows\\system32\\reg.exe\" delete"
+              L" \"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZORozizir\" /f /reg:32");
+    EXPECT_EQ(FinishingCommand(L"C:\\windows\\system32", L"C:\\100%PATH%\\ZORozizir\\UnInstall.exe", {}, key),
+              std::nullopt);
 }

@@ -167,7 +167,7 @@ RunResult RunSetup(const fs::path& setup, const RunOptions& options) {
     // may end the program while it stands at a note (a kill from outside).
     std::atomic<bool> shownNoted{false};
     const DebuggedProgram debugged(
-        setup, commandLine, setup.parent_path(), [&options, &shownNoted](DWORD id, const std::wstring& note) {
+        setup, commandLine, options.workingFolder.empty() ? setup.parent_path() : options.workingFolder, [&options, &shownNoted](DWORD id, const std::wstring& note) {
             if (note == kWindowShownNote) shownNoted = true;
             if (options.onDebugNote) options.onDebugNote(note, MainWindowOf(id));
             if (options.endAtNote && options.endAtNote(note)) {

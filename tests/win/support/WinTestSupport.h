@@ -71,6 +71,8 @@ struct RunOptions {
     DWORD timeoutMs = 240000;  // under the tests' own limit (300 s)
     // Appended to the command line after the program's quoted path.
     std::wstring arguments;
+    // The working folder the program starts in; empty: the program's own.
+    fs::path workingFolder;
     // Called while the program runs, with its main window once it is visible;
     // return true once done with it.
     std::function<bool(HWND)> onMainWindow;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ bool IsWineMenuFile(const std::wstring& name) {
     return name.size() > 8 && _wcsicmp(name.c_str() + name.size() - 8, L".desktop") == 0;
 }
 
-void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::map<std::wstring, std::uintmax_t>& out) {
+void ListFolder(const std::wstring& folder, const std::vector<std::wstring>& skipped,
+                std::map<std::wstring, std::uintmax_t>& out) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -38,7 +40,8 @@ void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::ma
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring path = folder + L"\\" + name;
-        if (_wcsicmp(path.c_str(), skipped.c_str()) == 0 || IsWineMenuFile(name)) continue;
+        const auto same = [&](const std::wstring& other) { return _wcsicmp(path.c_str(), other.c_str()) == 0; };
+        if (std::any_of(skipped.begin(), skipped.end(), same) || IsWineMenuFile(name)) continue;
         const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         out[path] = isFolder ? 0 : (static_cast<std::uintmax_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow);
         if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListFolder(path, skipped, out);
@@ -48,10 +51,14 @@ void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::ma
 
 // Every file and folder of drive C:, with each file's size; but the stand-in
 // programs' launch log, which the product's programs write when started (the
-// install starts one).
-std::map<std::wstring, std::uintmax_t> FileListing() {
+// install starts one). Without `systemFolder`, C:\windows is left out too,
+// where neither program writes: the listing then takes a fraction of the
+// time, for a table of many runs.
+std::map<std::wstring, std::uintmax_t> FileListing(bool systemFolder = true) {
     std::map<std::wstring, std::uintmax_t> listing;
-    ListFolder(L"C:", LaunchLog().wstring(), listing);
+    std::vector<std::wstring> skipped{LaunchLog().wstring()};
+    if (!systemFolder) skipped.push_back(L"C:\\windows");
+    ListFolder(L"C:", skipped, listing);
     return listing;
 }
 
@@ -96,11 +103,12 @@ std::set<std::wstring> RegistryListing() {
 struct Snapshot {
     std::map<std::wstring, std::uintmax_t> files;
     std::set<std::wstring> registry;
+    bool systemFolder = true;  // listed with C:\windows
 };
 
 // Every fresh prefix lacks what every Windows has: the parent keys of the
 // uninstall entry and the auto-start value, and the quick-launch folder.
-Snapshot MachineBeforeTheInstall() {
+Snapshot MachineBeforeTheInstall(bool systemFolder = true) {
     for (const wchar_t* key : {L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
                                L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"}) {
         HKEY created = nullptr;
@@ -109,9 +117,10 @@ Snapshot MachineBeforeTheInstall() {
         RegCloseKey(created);
     }
     fs::create_directories(QuickLaunchFolder());
-    Snapshot snapshot{FileListing(), RegistryListing()};
+    Snapshot snapshot{FileListing(systemFolder), RegistryListing(), systemFolder};
     // A listing that missed the system's own files would compare nothing.
-    EXPECT_TRUE(snapshot.files.count(L"C:\\windows\\system32\\kernel32.dll"));
+    if (systemFolder) EXPECT_TRUE(snapshot.files.count(L"C:\\windows\\system32\\kernel32.dll"));
+    EXPECT_TRUE(snapshot.files.count(L"C:\\users"));
     EXPECT_TRUE(snapshot.registry.count(L"HKLM32\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
     return snapshot;
 }
@@ -120,7 +129,7 @@ std::string Shown(const std::wstring& text) { return Cp936(text); }
 
 // What differs from `before`: paths added and paths gone (or changed in size).
 void ExpectOnlyAdded(const Snapshot& before, const std::set<std::wstring>& allowedAdditions) {
-    const auto files = FileListing();
+    const auto files = FileListing(before.systemFolder);
     std::set<std::wstring> added, gone;
     for (const auto& [path, size] : files)
         if (!before.files.count(path) && !allowedAdditions.count(path)) added.insert(path);
@@ -142,21 +151,36 @@ void ExpectOnlyAdded(const Snapshot& before, const std::set<std::wstring>& allow
     for (const auto& entry : regGone) ADD_FAILURE() << "registry removed: " << Shown(entry.substr(0, 200));
 }
 
-// The uninstaller's copy in the temporary folder goes once it has ended.
-bool TemporaryCopyGone() {
+// The folder the uninstaller's own file moves to (in the temporary folder,
+// or at the root of the install folder's drive) goes once it has ended.
+bool TemporaryCopyGone(const fs::path& installDrive = L"C:\\") {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     return WaitUntil(
         [&] {
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(temp, error))
-                if (entry.path().filename().wstring().rfind(L"VEvoredUninstall-", 0) == 0) return false;
+            for (const fs::path& folder : {fs::path(temp), installDrive}) {
+                std::error_code error;
+                for (const auto& entry : fs::directory_iterator(folder, error))
+                    if (entry.path().filename().wstring().rfind(L"VEvoredUninstall-", 0) == 0) return false;
+            }
             return true;
         },
         120000);
 }
 
-// The uninstaller's window: the copy in the temporary folder shows it.
+bool DriveIsEmpty(const fs::path& drive) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((drive / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    bool empty = true;
+    do {
+        empty = empty && (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return empty;
+}
+
+// The uninstaller's window.
 HWND WaitForUninstallWindow() {
     HWND window = nullptr;
     WaitUntil([&] {
@@ -350,27 +374,99 @@ TEST(Uninstall, StopsTheProductAndSchedulesAHeldFileForRestart) {
     EXPECT_FALSE(ReadHklm32(kUninstallKey, L"UninstallString")) << "removed, once the machine restarts";
 }
 
-// An Install.log that names anything outside the install folder, or a device, is refused
-// before anything is removed.
-TEST(Uninstall, ARefusedInstallLogRemovesNothing) {
+// What the uninstaller cannot trust removes nothing and says why: an
+// Install.log that names anything outside the install folder or a device
+// (5), one that is missing, empty or cut short mid-line (6: it cannot say
+// what the install wrote), the switches an earlier uninstaller passed to a
+// copy of itself, given by hand (5). In the window, a box says it.
+TEST(Uninstall, WhatItCannotTrustRemovesNothing) {
     SilentInstall(L"");
     const fs::path folder = InstallFolder();
+    const fs::path installLog = folder / L"Install.log";
     const fs::path outside = folder.parent_path() / L"outside.txt";
     WriteText(outside, "not the product's");
-    const std::string good = ReadBytes(folder / L"Install.log");
-    for (const std::string bad :
-         {"..\\outside.txt", "C:\\Program Files\\outside.txt", "\\Program Files\\outside.txt", "data\\aux.txt"}) {
-        SCOPED_TRACE(bad);
-        WriteBytes(folder / L"Install.log", good + bad + "\r\n");
-        const Snapshot before{FileListing(), RegistryListing()};
-        ASSERT_TRUE(before.files.count(folder.wstring() + L"\\VazErevor.exe"));
-        const RunResult run = RunSetup(folder / L"UnInstall.exe", Arguments(L"/S"));
-        EXPECT_EQ(run.exitCode, 5u);
-        EXPECT_TRUE(run.dialogs.empty()) << "silent";
+    const std::string good = ReadBytes(installLog);
+    const struct {
+        const char* what;
+        std::optional<std::string> log;  // none: Install.log deleted
+        std::wstring arguments;
+        DWORD exitCode;
+        const wchar_t* logSays;
+    } cases[] = {
+        {"a parent's file", good + "..\\outside.txt\r\n", L"/S", 5, L"Install.log refused | Install.log line"},
+        {"a drive's path", good + "C:\\Program Files\\outside.txt\r\n", L"/S", 5, L"Install.log refused"},
+        {"a rooted path", good + "\\Program Files\\outside.txt\r\n", L"/S", 5, L"Install.log refused"},
+        {"a device", good + "data\\aux.txt\r\n", L"/S", 5, L"Install.log refused"},
+        {"missing", std::nullopt, L"/S", 6, L"Install.log refused | missing"},
+        {"missing, in the window", std::nullopt, L"", 6, L"Install.log refused | missing"},
+        {"empty", std::string(), L"/S", 6, L"Install.log refused | empty"},
+        {"cut short mid-line", good.substr(0, good.size() - 4), L"/S", 6, L"Install.log refused | its last line"},
+        {"internal switches by hand", good, L"/S \"/_FOLDER=" + folder.wstring() + L"\" /_WAITER=1", 5,
+         L"bad command line | unknown switch: /_FOLDER="},
+    };
+    // Each case is compared once its Install.log is back as the install wrote it.
+    const Snapshot before{FileListing(false), RegistryListing(), false};
+    ASSERT_TRUE(before.files.count(folder.wstring() + L"\\VazErevor.exe"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.log) WriteBytes(installLog, *c.log);
+        else fs::remove(installLog);
+        const RunResult run = RunSetup(folder / L"UnInstall.exe", Arguments(c.arguments + L" /LOG=C:\\refused.log"));
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        if (c.arguments.empty()) {
+            ASSERT_EQ(run.dialogs.size(), 1u);
+            EXPECT_NE(run.dialogs[0].text.find(L"Install.log"), std::wstring::npos);
+        } else {
+            EXPECT_TRUE(run.dialogs.empty()) << "silent";
+        }
+        EXPECT_TRUE(HasEventStarting(LogEventsOf(L"C:\\refused.log"), c.logSays)) << Shown(ReadUtf8(L"C:\\refused.log"));
         ASSERT_TRUE(TemporaryCopyGone());
+        fs::remove(L"C:\\refused.log");
+        WriteBytes(installLog, good);
         ExpectOnlyAdded(before, {});
     }
     EXPECT_EQ(ReadBytes(outside), "not the product's");
+    // The entry stayed: a run with the log restored removes the install.
+    EXPECT_EQ(RunSetup(folder / L"UnInstall.exe", Arguments(L"/S")).exitCode, 0u);
+    EXPECT_FALSE(fs::exists(folder / L"VazErevor.exe"));
+}
+
+// Started from another folder, a relative /LOG= lands there, for both
+// programs; /S never shows a box, also for /? and a bad switch, and the log
+// asked for is written either way.
+TEST(Uninstall, SilentRunsShowNoBoxAndRelativeLogsLandInTheCallersFolder) {
+    const fs::path work = L"C:\\work";
+    fs::create_directories(work);
+    MakeSetup(kSetup, ProductFiles(), {'1', "t01:9"});
+    RunOptions setup;
+    setup.arguments = L"/S /LOG=setup.log";
+    setup.workingFolder = work;
+    ASSERT_EQ(RunSetup(kSetup, setup).exitCode, 0u);
+    ASSERT_TRUE(WaitForStartedProgramsToEnd());
+    EXPECT_TRUE(HasEventStarting(LogEventsOf(work / L"setup.log"), L"exit code | 0"));
+
+    const struct {
+        const wchar_t* arguments;
+        const wchar_t* log;
+        DWORD exitCode;
+        const wchar_t* logSays;
+    } cases[] = {
+        {L"/S /? /LOG=help.log", L"help.log", 0, L"help asked (silent, not shown)"},
+        {L"/S /X /LOG=bad.log", L"bad.log", 5, L"bad command line | unknown switch: /X"},
+        {L"/S \"/LOG=logs\\uninstall.log\"", L"logs\\uninstall.log", 0, L"file removed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.arguments)));
+        RunOptions options = Arguments(c.arguments);
+        options.workingFolder = work;
+        const RunResult run = RunSetup(InstallFolder() / L"UnInstall.exe", options);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.dialogs.empty());
+        const auto events = LogEventsOf(work / c.log);
+        EXPECT_TRUE(HasEventStarting(events, c.logSays)) << Shown(Joined(events));
+        EXPECT_TRUE(HasEventStarting(events, L"exit code | " + std::to_wstring(c.exitCode)));
+    }
+    EXPECT_FALSE(fs::exists(InstallFolder() / L"VazErevor.exe"));
 }
 
 // A folder with two new parents: the uninstall removes the three levels the
@@ -459,4 +555,65 @@ TEST(Uninstall, AnOlderCopyElsewhereKeepsTheNewerCopysEntries) {
     ASSERT_TRUE(TemporaryCopyGone());
     EXPECT_FALSE(ReadHklm32(kUninstallKey, L"InstallLocation"));
     EXPECT_FALSE(fs::exists(newer / L"ZORozizir\\VazErevor.exe"));
+}
+
+// The uninstall cut short at each point where it changes the machine (ended
+// from outside while it stands still there, as a power cut or the task
+// manager ends it), then the uninstall entry's command, whatever it is then,
+// run again: the machine is as before the install. The points, in the run's
+// order, for an install of two files into two new folder levels.
+TEST(Uninstall, CutShortAtAnyStepTheEntryFinishesTheJob) {
+    const fs::path games = L"C:\\Cut Games";
+    const fs::path folder = games / L"ZORozizir";
+    MakeSetup(kSetup,
+              {FileEntry("UnInstall.exe", DistPath(L"product\\UnInstall.exe")), BytesEntry("data\\maps\\a.map", "map"),
+               BytesEntry("readme.txt", "read me")},
+              {'1', std::nullopt});
+    const Snapshot before = MachineBeforeTheInstall(false);
+    for (const wchar_t* step : {L"file data\\maps\\a.map", L"file readme.txt", L"folders", L"mark", L"file Install.log",
+                                L"links", L"product values", L"finishing command", L"file UnInstall.exe", L"level 0",
+                                L"level 1", L"entry"}) {
+        SCOPED_TRACE(Shown(step));
+        ASSERT_EQ(RunSetup(kSetup, Arguments(L"/S /D=" + games.wstring())).exitCode, 0u);
+        ASSERT_TRUE(WaitForStartedProgramsToEnd());
+
+        const std::wstring point = L"uninstall step done: " + std::wstring(step);
+        bool reached = false;
+        RunOptions cut = Arguments(L"/S /PURGE");
+        cut.endAtNote = [&](const std::wstring& note) { return reached = reached || note == point; };
+        EXPECT_EQ(RunSetup(folder / L"UnInstall.exe", cut).exitCode, kEndedFromOutside);
+        ASSERT_TRUE(reached);
+        ASSERT_TRUE(TemporaryCopyGone());
+        if (const auto quiet = ReadHklm32(kUninstallKey, L"QuietUninstallString")) {
+            // The settings file the install wrote goes too; the finishing
+            // command takes no switches (the files are gone by then).
+            const bool finishing = quiet->find(L"cmd.exe") != std::wstring::npos;
+            const RunResult rerun = RunCommandValue(*quiet, finishing ? L"" : L" /PURGE");
+            EXPECT_EQ(rerun.exitCode, 0u) << Shown(*quiet);
+            ASSERT_TRUE(TemporaryCopyGone());
+        }
+        ExpectOnlyAdded(before, {});
+    }
+}
+
+// Installed on a second drive with a file system of its own: the
+// uninstaller's running file cannot move to the temporary folder on C:, it
+// moves aside on its own drive; no restart is asked for.
+TEST(Uninstall, FromASecondDriveNeedsNoRestart) {
+    const fs::path drive = L"F:\\";
+    if (GetDriveTypeW(drive.c_str()) == DRIVE_NO_ROOT_DIR)
+        GTEST_SKIP() << "no drive F: on a file system of its own (see cmake/wine-run.sh)";
+    const fs::path games = drive / L"Games";
+    MakeSetup(kSetup, ProductFiles(), {'1', "t01:9"});
+    const Snapshot before = MachineBeforeTheInstall();
+    ASSERT_TRUE(DriveIsEmpty(drive));
+    ASSERT_EQ(RunSetup(kSetup, Arguments(L"/S /D=" + games.wstring())).exitCode, 0u);
+    ASSERT_TRUE(WaitForStartedProgramsToEnd());
+    ASSERT_TRUE(fs::exists(games / L"ZORozizir\\UnInstall.exe"));
+    const RunResult run = RunSetup(games / L"ZORozizir\\UnInstall.exe", Arguments(L"/S /PURGE /LOG=C:\\second.log"));
+    EXPECT_EQ(run.exitCode, 0u) << Shown(ReadUtf8(L"C:\\second.log"));
+    ASSERT_TRUE(TemporaryCopyGone(drive));
+    fs::remove(L"C:\\second.log");
+    EXPECT_TRUE(DriveIsEmpty(drive));
+    ExpectOnlyAdded(before, {});
 }
