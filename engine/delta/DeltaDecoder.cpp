@@ -112,6 +112,42 @@ private:
     bool ended_ = false;
 };
 
+// The diff stream's runs: zeros, then bytes as they are.
+class DiffRuns {
+public:
+    explicit DiffRuns(Section& section) : section_(section) {}
+    void Read(std::uint8_t* buffer, std::size_t length) {
+        while (length) {
+            if (!zeros_ && !bytes_) {
+                zeros_ = section_.Number();
+                bytes_ = section_.Number();
+                if (!zeros_ && !bytes_) throw DeltaError("an empty run in the diff stream");
+            }
+            if (zeros_) {
+                const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(length, zeros_));
+                std::memset(buffer, 0, take);
+                zeros_ -= take;
+                buffer += take;
+                length -= take;
+            } else {
+                const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(length, bytes_));
+                section_.Read(buffer, take);
+                bytes_ -= take;
+                buffer += take;
+                length -= take;
+            }
+        }
+    }
+    void Finish() {
+        if (zeros_ || bytes_) throw DeltaError("the diff stream does not end with its block");
+        section_.Finish();
+    }
+
+private:
+    Section& section_;
+    std::uint64_t zeros_ = 0, bytes_ = 0;
+};
+
 // The base read by seeks, through one buffer.
 class BaseReader {
 public:
@@ -170,10 +206,13 @@ DeltaHeader ApplyDelta(ByteSource& base, std::uint64_t deltaLength, const DeltaP
         if (blockNew > header.newSize - made) throw DeltaError("a block reaches past the new file's size");
         for (const std::uint64_t length : lengths)
             if (length > sectionLimit) throw DeltaError("a block's stream is larger than it can be");
-        block.resize(static_cast<std::size_t>(lengths[0] + lengths[1] + lengths[2]));
+        const std::uint64_t blockLength = lengths[0] + lengths[1] + lengths[2];
+        if (blockLength > delta.Left()) throw DeltaError("it ends early");
+        block.resize(static_cast<std::size_t>(blockLength));
         delta.Read(block.data(), block.size());
         Section control("control stream", block.data(), lengths[0]);
-        Section diff("diff stream", block.data() + lengths[0], lengths[1]);
+        Section diffSection("diff stream", block.data() + lengths[0], lengths[1]);
+        DiffRuns diff(diffSection);
         Section extra("extra stream", block.data() + lengths[0] + lengths[1], lengths[2]);
 
         for (std::uint64_t blockMade = 0; blockMade < blockNew;) {

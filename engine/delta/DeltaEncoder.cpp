@@ -81,6 +81,24 @@ void PutLittle(std::string& out, std::uint64_t value, int count) {
     for (int i = 0; i < count; ++i) out += static_cast<char>(value >> (8 * i));
 }
 
+// The diff bytes as runs: zeros (where the copy is exact), then bytes that
+// differ; the zeros, mostly, cost a number instead of deflate's 258-byte
+// matches.
+std::string DiffRuns(const std::uint8_t* diff, std::size_t length) {
+    std::string out;
+    for (std::size_t i = 0; i < length;) {
+        std::size_t j = i;
+        while (j < length && diff[j] == 0) ++j;
+        std::size_t k = j;
+        while (k < length && diff[k] != 0) ++k;
+        PutNumber(out, j - i);
+        PutNumber(out, k - j);
+        out.append(reinterpret_cast<const char*>(diff + j), k - j);
+        i = k;
+    }
+    return out;
+}
+
 std::string Deflate(const std::uint8_t* data, std::size_t length, int level) {
     std::string out(compressBound(static_cast<uLong>(length)), '\0');
     uLongf outLength = static_cast<uLongf>(out.size());
@@ -223,9 +241,10 @@ std::string EncodeDelta(std::string_view base, std::string_view target, int leve
             current.extraAt += piece.add;
             holding = current.copy + current.add > 0;
         }
+        const std::string runs = DiffRuns(diff.data() + diffStart, diffLength);
         const std::string sections[3] = {
             Deflate(reinterpret_cast<const std::uint8_t*>(control.data()), control.size(), level),
-            Deflate(diff.data() + diffStart, diffLength, level),
+            Deflate(reinterpret_cast<const std::uint8_t*>(runs.data()), runs.size(), level),
             Deflate(extra.data() + extraStart, extraLength, level)};
         PutLittle(out, blockNew, 4);
         for (const std::string& section : sections) PutLittle(out, section.size(), 4);

@@ -3,7 +3,8 @@
 // "Delta format"): a header, then blocks, each making at most kDeltaWindow
 // bytes of the new file from instructions (seek in the base, add that many
 // base bytes plus the diff bytes, then that many extra bytes) kept in three
-// zlib streams. All numbers are little-endian.
+// zlib streams; the diff bytes as runs of zeros and of bytes. Fixed-width
+// numbers are little-endian, the streams' numbers LEB128.
 #include <cstdint>
 #include <string>
 

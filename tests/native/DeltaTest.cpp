@@ -68,7 +68,7 @@ Result Apply(const std::string& base, const std::string& delta) {
 struct Block {
     std::uint32_t newLength;
     std::vector<std::int64_t> control;  // seek, copy, add, ...
-    std::string diff, extra;
+    std::string diff, extra;  // diff: the runs as the stream holds them
 };
 
 void PutNumber(std::string& out, std::uint64_t value) {
@@ -76,6 +76,14 @@ void PutNumber(std::string& out, std::uint64_t value) {
         out += static_cast<char>((value & 0x7F) | (value > 0x7F ? 0x80 : 0));
         value >>= 7;
     } while (value);
+}
+
+// The diff stream's runs: `zeros` zero bytes, then `bytes` as they are.
+std::string DiffRun(std::uint64_t zeros, const std::string& bytes = "") {
+    std::string out;
+    PutNumber(out, zeros);
+    PutNumber(out, bytes.size());
+    return out + bytes;
 }
 
 std::string Deflated(const std::string& bytes) {
@@ -230,17 +238,19 @@ TEST(DeltaTest, RefusesInstructionsOutsideTheBaseOrPastTheNewFile) {
         std::vector<Block> blocks;
         const char* error;  // empty: it applies
     } cases[] = {
-        {"a well-formed copy and add", "3456xy", {{6, {3, 4, 2}, std::string(4, '\0'), "xy"}}, ""},
-        {"a seek before the base", "0", {{1, {-1, 1, 0}, std::string(1, '\0'), ""}}, "outside the base"},
+        {"a well-formed copy and add", "3456xy", {{6, {3, 4, 2}, DiffRun(4), "xy"}}, ""},
+        {"a seek before the base", "0", {{1, {-1, 1, 0}, DiffRun(1), ""}}, "outside the base"},
         {"a seek past the base", "a", {{1, {11, 0, 1}, "", "a"}}, "outside the base"},
-        {"a copy past the base's end", "89ab", {{4, {8, 4, 0}, std::string(4, '\0'), ""}}, "outside the base"},
+        {"a copy past the base's end", "89ab", {{4, {8, 4, 0}, DiffRun(4), ""}}, "outside the base"},
         {"a huge copy", "0", {{1, {0, std::int64_t(1) << 62, 0}, "", ""}}, "outside the base"},
-        {"more than its block makes", "0123", {{2, {0, 4, 0}, std::string(4, '\0'), ""}}, "past its block"},
-        {"a block past the new file", "01", {{4, {0, 4, 0}, std::string(4, '\0'), ""}}, "past the new file"},
-        {"a block larger than the window", std::string(kDeltaWindow + 1, '0'), {{kDeltaWindow + 1, {0, 1, 0}, std::string(1, '\0'), ""}}, "cannot have"},
-        {"an instruction that makes nothing", "0", {{1, {0, 0, 0, 0, 1, 0}, std::string(1, '\0'), ""}}, "makes nothing"},
-        {"diff bytes left over", "0", {{1, {0, 1, 0}, std::string(2, '\0'), ""}}, "does not end"},
-        {"extra bytes missing", "0ab", {{3, {0, 1, 2}, std::string(1, '\0'), "a"}}, "ends early"},
+        {"more than its block makes", "0123", {{2, {0, 4, 0}, DiffRun(4), ""}}, "past its block"},
+        {"a block past the new file", "01", {{4, {0, 4, 0}, DiffRun(4), ""}}, "past the new file"},
+        {"a block larger than the window", std::string(kDeltaWindow + 1, '0'), {{kDeltaWindow + 1, {0, 1, 0}, DiffRun(1), ""}}, "cannot have"},
+        {"an instruction that makes nothing", "0", {{1, {0, 0, 0, 0, 1, 0}, DiffRun(1), ""}}, "makes nothing"},
+        {"diff bytes left over", "0", {{1, {0, 1, 0}, DiffRun(2), ""}}, "does not end"},
+        {"an empty diff run", "0", {{1, {0, 1, 0}, DiffRun(0) + DiffRun(1), ""}}, "empty run"},
+        {"a diff run of bytes", "1", {{1, {0, 1, 0}, DiffRun(0, "\x01"), ""}}, ""},
+        {"extra bytes missing", "0ab", {{3, {0, 1, 2}, DiffRun(1), "a"}}, "ends early"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
