@@ -11,8 +11,9 @@
 namespace vx {
 
 // The largest base a delta is made against: the encoder holds the base, its
-// suffix array (4 bytes a byte) and the new file, about 6 x this at the most.
-inline constexpr std::uint64_t kDeltaBaseLimit = 128ull << 20;
+// suffix array (4 bytes a byte), the new file and its diff and extra bytes:
+// about 8 x this (512 MiB) at the most.
+inline constexpr std::uint64_t kDeltaBaseLimit = 64ull << 20;
 
 // The delta making `target` from `base` (base at most kDeltaBaseLimit),
 // its streams deflated at zlib `level`. The same inputs give the same bytes.
