@@ -149,7 +149,8 @@ void ExtractUpdate(const fs::path& updateSetup, const fs::path& base, const fs::
                 continue;
             }
             const fs::path path = EntryFile(folder, entry.name);
-            const fs::path made = path.string() + ".update-new";
+            fs::path made = path;
+            made += ".update-new";
             if (entry.kind == UpdateKind::Remove) {
                 fs::remove(path);
             } else if (entry.kind == UpdateKind::Whole) {
