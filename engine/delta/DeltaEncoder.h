@@ -10,13 +10,18 @@
 
 namespace vx {
 
-// The largest base a delta is made against: the encoder holds the base, its
-// suffix array (4 bytes a byte), the new file and its diff and extra bytes:
-// about 8 x this (512 MiB) at the most.
+// The most of a base one suffix array covers (4 bytes a byte): a larger base
+// is matched a piece of the new file at a time against this much of the base
+// around the same relative place.
 inline constexpr std::uint64_t kDeltaBaseLimit = 64ull << 20;
+// The largest files a delta is made for: the encoder holds both, their diff
+// and extra bytes and one suffix array, about 4 x this + 256 MiB.
+inline constexpr std::uint64_t kDeltaFileLimit = 256ull << 20;
 
-// The delta making `target` from `base` (base at most kDeltaBaseLimit),
-// its streams deflated at zlib `level`. The same inputs give the same bytes.
-std::string EncodeDelta(std::string_view base, std::string_view target, int level = 9);
+// The delta making `target` from `base` (each at most kDeltaFileLimit), its
+// streams deflated at zlib `level`. The same inputs give the same bytes.
+// `matchWindow` is kDeltaBaseLimit but in tests.
+std::string EncodeDelta(std::string_view base, std::string_view target, int level = 9,
+                        std::uint64_t matchWindow = kDeltaBaseLimit);
 
 }  // namespace vx

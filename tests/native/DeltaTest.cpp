@@ -192,6 +192,16 @@ TEST(DeltaTest, MakesTheNewFileForEveryKindOfChange) {
         EXPECT_LE(delta.size(), c.deltaAtMost);
     }
     EXPECT_EQ(EncodeDelta(program, shifted), EncodeDelta(program, shifted));  // the same bytes each time
+
+    // A base over the match window is matched a piece at a time (here a
+    // window of 64 KiB over 300 KB): still the new file, still small.
+    for (const std::string* target : {&patched, &shifted}) {
+        const std::string delta = EncodeDelta(program, *target, 9, 64 * 1024);
+        const Result result = Apply(program, delta);
+        ASSERT_EQ(result.error, "");
+        EXPECT_TRUE(result.made == *target);
+        EXPECT_LE(delta.size(), 8000u);
+    }
 }
 
 TEST(DeltaTest, RefusesADamagedDeltaOrAnotherBase) {

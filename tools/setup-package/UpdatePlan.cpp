@@ -105,7 +105,7 @@ UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>
     std::vector<UpdateEntry> removals;
     plan.manifest.fromRelease = plan.manifest.toRelease = "0";
     for (const PackageInput& file : files)
-        if (IsMainProgram(file.name) && file.size <= kDeltaBaseLimit) plan.manifest.toRelease = ProgramVersion(ReadFile(file));
+        if (IsMainProgram(file.name) && file.size <= kDeltaFileLimit) plan.manifest.toRelease = ProgramVersion(ReadFile(file));
 
     try {
         StdioByteSource source(baseSetup);
@@ -121,7 +121,7 @@ UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>
             ThrowIfInterrupted();
             // A file over the delta's limit is only hashed: carried whole when
             // it changed.
-            const bool small = old.size <= kDeltaBaseLimit;
+            const bool small = old.size <= kDeltaFileLimit;
             std::string oldBytes;
             Sha256 oldHash;
             stream.Take(old.size, [&](const std::uint8_t* data, std::size_t length) {
@@ -141,7 +141,7 @@ UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>
             const std::size_t i = found->second;
             const PackageInput& file = files[i];
             if (IsSettingsFile(file.name)) continue;  // carried whole below
-            const bool both = small && file.size <= kDeltaBaseLimit;
+            const bool both = small && file.size <= kDeltaFileLimit;
             const std::string newBytes = both ? ReadFile(file) : std::string();
             UpdateEntry entry;
             entry.name = file.name;
