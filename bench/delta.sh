@@ -35,11 +35,11 @@ mkdir -p "$work"
 stub=$work/Install.exe
 if [ -f dist/Install.exe ]; then cp dist/Install.exe "$stub"; else python3 tests/native/builder/write-setup-stub.py "$stub"; fi
 
-# name: npm package, two versions, the program inside the package
+# name: npm package, two versions, the program's file name inside the package
 pairs=(
-  "esbuild @esbuild/win32-x64 0.28.1 0.28.2 package/esbuild.exe"
-  "turbo turbo-windows-64 2.8.16 2.8.17 package/bin/turbo.exe"
-  "biome @biomejs/cli-win32-x64 2.6.10 2.6.11 package/biome.exe"
+  "esbuild @esbuild/win32-x64 0.28.1 0.28.2 esbuild.exe"
+  "turbo turbo-windows-64 2.8.16 2.8.17 turbo.exe"
+  "biome @biomejs/cli-win32-x64 2.6.10 2.6.11 biome.exe"
 )
 
 fetch() {  # package version folder
@@ -99,7 +99,9 @@ for pair in "${pairs[@]}"; do
   fetch "$package" "$v2" "$work/$name/$v2"
   for v in "$v1" "$v2"; do
     mkdir -p "$work/$name/release-$v"
-    cp "$work/$name/$v/$program" "$work/$name/release-$v/VazErevor.exe"
+    found=$(find "$work/$name/$v" -type f -name "$program" | head -1)
+    [ -n "$found" ] || { echo "$package $v holds no $program" >&2; exit 1; }
+    cp "$found" "$work/$name/release-$v/VazErevor.exe"
   done
   echo "measuring $name ($package $v1 -> $v2) ..."
   measure "$name" "$work/$name/release-$v1" "$work/$name/release-$v2" \

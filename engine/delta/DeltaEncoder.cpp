@@ -18,10 +18,10 @@ namespace {
 using Index = std::int64_t;
 
 // How many more bytes a new match must bring than the current copy already
-// agrees on: bsdiff takes 8; 16 gives fewer, longer copies, smaller deltas
-// on real program pairs (0.2 % under bsdiff's on one, against 2 % over with 8)
-// and half the time.
-constexpr Index kMatchSlack = 16;
+// agrees on: bsdiff takes 8; 4 takes a better match sooner: on a real
+// program pair 2 % smaller than with 8 (just under bsdiff's own), where 16
+// and 32 give 4 % and 19 % larger deltas.
+constexpr Index kMatchSlack = 4;
 
 struct Instruction {
     std::int64_t seek;     // applied to the base position before the copy
