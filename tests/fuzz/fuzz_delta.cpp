@@ -11,7 +11,7 @@
 #include "FuzzCheck.h"
 #include "base/PackageError.h"
 #include "base/Sha256.h"
-#include "engine/delta/DeltaDecoder.h"
+#include "engine/package/DeltaDecoder.h"
 
 using namespace vx;
 

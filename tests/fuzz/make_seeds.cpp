@@ -13,7 +13,7 @@
 
 #include <zlib.h>
 
-#include "engine/delta/DeltaEncoder.h"
+#include "engine/package/DeltaEncoder.h"
 #include "engine/package/PackageWriter.h"
 
 using namespace vx;

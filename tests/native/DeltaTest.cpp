@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/Sha256.h"
-#include "engine/delta/DeltaDecoder.h"
-#include "engine/delta/DeltaEncoder.h"
-#include "engine/delta/SuffixArray.h"
+#include "engine/package/DeltaDecoder.h"
+#include "engine/package/DeltaEncoder.h"
+#include "engine/package/SuffixArray.h"
 
 using namespace vx;
 

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "base/PackageError.h"
-#include "engine/delta/DeltaDecoder.h"
+#include "engine/package/DeltaDecoder.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PayloadStream.h"
-#include "engine/update/UpdateManifest.h"
+#include "engine/package/UpdateManifest.h"
 #include "tools/setup-package/Commands.h"
 #include "tools/setup-package/HostText.h"
 #include "tools/setup-package/ToolErrors.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "base/PackageError.h"
-#include "engine/delta/DeltaEncoder.h"
+#include "engine/package/DeltaEncoder.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/WindowsNames.h"
 #include "tools/setup-package/HostText.h"

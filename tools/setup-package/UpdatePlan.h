@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/package/PackageWriter.h"
-#include "engine/update/UpdateManifest.h"
+#include "engine/package/UpdateManifest.h"
 
 namespace vx::tool {
 

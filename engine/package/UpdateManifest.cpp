@@ -1,8 +1,8 @@
-#include "engine/update/UpdateManifest.h"
+#include "engine/package/UpdateManifest.h"
 
 #include "base/AnsiText.h"
 #include "base/PackageError.h"
-#include "engine/delta/DeltaFormat.h"
+#include "engine/package/DeltaFormat.h"
 #include "engine/package/Manifest.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/SplitFields.h"

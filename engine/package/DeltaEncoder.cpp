@@ -1,4 +1,4 @@
-#include "engine/delta/DeltaEncoder.h"
+#include "engine/package/DeltaEncoder.h"
 
 #include <zlib.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Sha256.h"
-#include "engine/delta/DeltaFormat.h"
-#include "engine/delta/SuffixArray.h"
+#include "engine/package/DeltaFormat.h"
+#include "engine/package/SuffixArray.h"
 
 namespace vx {
 

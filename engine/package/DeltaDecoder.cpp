@@ -1,4 +1,4 @@
-#include "engine/delta/DeltaDecoder.h"
+#include "engine/package/DeltaDecoder.h"
 
 #include <zlib.h>
 

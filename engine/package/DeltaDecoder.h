@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "base/ByteSource.h"
-#include "engine/delta/DeltaFormat.h"
+#include "engine/package/DeltaFormat.h"
 #include "engine/package/PayloadStream.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "engine/delta/SuffixArray.h"
+#include "engine/package/SuffixArray.h"
 
 #include <algorithm>
 
