@@ -128,7 +128,7 @@ void WritePackage(std::ostream& out, const std::vector<PackageInput>& files, con
                   const CompressionSettings& compression, const WriteProgress& progress, std::uint64_t lengthLimit) {
     ValidatePackage(files, options);
     const std::uint64_t limit = std::min(lengthLimit, static_cast<std::uint64_t>(kMaxLength));
-    const std::string manifest = ManifestText(files);
+    const std::string manifest = options.manifestText ? *options.manifestText : ManifestText(files);
     std::uint64_t payloadSize = 0;
     for (const auto& file : files) payloadSize += file.size;
     out.write(manifest.data(), static_cast<std::streamsize>(manifest.size()));

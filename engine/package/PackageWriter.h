@@ -31,6 +31,9 @@ struct PackageInput {
 struct PackageOptions {
     std::optional<char> modeDigit;  // marker "YXZQAZFS:<digit>"
     std::optional<std::string> tagBlock;  // tags joined by "|"; present even when empty
+    // The manifest text to write instead of one line per file (an update's,
+    // engine/package/UpdateManifest.h); the files are then its payload pieces.
+    std::optional<std::string> manifestText;
 };
 
 class PackageRefused : public std::invalid_argument {

@@ -9,12 +9,12 @@ mkdir -p "$out/obj"
 cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -D_FILE_OFFSET_BITS=64 -I"$root" -I"$root/tests/fuzz")
-core=(base/AnsiText.cpp base/ByteSource.cpp engine/package/DosDateTime.cpp
+core=(base/AnsiText.cpp base/ByteSource.cpp base/Sha256.cpp engine/package/DeltaDecoder.cpp engine/package/DosDateTime.cpp
       engine/package/Manifest.cpp engine/package/PackageLayout.cpp engine/package/PackageReader.cpp engine/package/PayloadStream.cpp
       engine/package/PeSignature.cpp engine/package/SplitFields.cpp engine/package/WindowsNames.cpp
       platform/TextCp936_posix.cpp startup/PackageTags.cpp
       base/PngDecoding.cpp base/PngDecodingChunks.cpp base/PngDecodingFormat.cpp base/PngDecodingRows.cpp)
-harnesses=(fuzz_trailer fuzz_manifest fuzz_package fuzz_png)
+harnesses=(fuzz_trailer fuzz_manifest fuzz_package fuzz_png fuzz_delta)
 
 # Newest header of the sources the harnesses use: a change there rebuilds all.
 newest_header=$(ls -t "$root"/engine/package/*.h "$root"/base/*.h "$root"/startup/*.h "$root"/tests/fuzz/*.h | head -1)
@@ -41,7 +41,7 @@ for h in "${harnesses[@]}"; do
 done
 
 # The seed writer is an ordinary program (build/fuzz/make_seeds tests/fuzz/corpus).
-seed_sources=(tests/fuzz/make_seeds.cpp engine/package/PackageWriter.cpp engine/package/ChunkedDeflate.cpp engine/package/Manifest.cpp
+seed_sources=(tests/fuzz/make_seeds.cpp engine/package/DeltaEncoder.cpp engine/package/SuffixArray.cpp base/Sha256.cpp engine/package/PackageWriter.cpp engine/package/ChunkedDeflate.cpp engine/package/Manifest.cpp
               base/AnsiText.cpp engine/package/SplitFields.cpp engine/package/DosDateTime.cpp
               engine/package/WindowsNames.cpp platform/TextCp936_posix.cpp)
 rebuild_seeds=0

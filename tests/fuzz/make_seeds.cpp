@@ -13,6 +13,7 @@
 
 #include <zlib.h>
 
+#include "engine/package/DeltaEncoder.h"
 #include "engine/package/PackageWriter.h"
 
 using namespace vx;
@@ -137,6 +138,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
+    // The delta harness: base length / 16, the base, then its delta.
+    const std::string base = "MZ program text, version one; call 0x401000; call 0x401010; data data data....";
+    const struct {
+        const char* name;
+        std::string target;
+    } deltas[] = {
+        {"changed", "MZ program text, version two; call 0x401004; call 0x401014; data data data....!"},
+        {"empty", ""},
+        {"unrelated", "a new file with nothing of the base in it"},
+    };
+    for (const auto& d : deltas)
+        Write(dir / "fuzz_delta" / d.name, std::string(1, static_cast<char>(base.size() / 16)) +
+                                               base.substr(0, base.size() / 16 * 16) +
+                                               EncodeDelta(base.substr(0, base.size() / 16 * 16), d.target));
     const std::vector<PackageInput> files = {File("a.txt", "hello hello hello"), File("e.dat", ""),
                                              File("sub\\b.bin", std::string(40, 'z'))};
     struct Shape {

@@ -12,7 +12,7 @@ seconds=${1:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=$root/build/fuzz
-harnesses=(${FUZZ_HARNESSES:-fuzz_trailer fuzz_manifest fuzz_package fuzz_png})
+harnesses=(${FUZZ_HARNESSES:-fuzz_trailer fuzz_manifest fuzz_package fuzz_png fuzz_delta})
 
 cxx=${CXX_FUZZ:-clang++}
 command -v "$cxx" >/dev/null || { echo "FAIL: $cxx not found: the fuzz harnesses need clang (run scripts/deps.sh)" >&2; exit 1; }

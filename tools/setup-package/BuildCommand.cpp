@@ -19,6 +19,7 @@
 #include "tools/setup-package/StubCheck.h"
 #include "tools/setup-package/TempOutput.h"
 #include "tools/setup-package/ToolErrors.h"
+#include "tools/setup-package/UpdatePlan.h"
 #include "tools/setup-package/VisibleText.h"
 
 namespace vx::tool {
@@ -175,8 +176,16 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     for (const auto& warning : scan.warnings) warnings << "setup-package: warning: " << warning << "\n";
     WarnWithoutMainProgram(files, request.from, warnings);
 
+    // An update carries pieces (whole files, deltas) under its own manifest.
+    std::optional<UpdatePlan> update;
+    if (!request.base.empty()) {
+        update = PlanUpdate(request.base, files, request.compression.level);
+        options.manifestText = UpdateManifestText(update->manifest);
+    }
+    const auto& pieces = update ? update->pieces : files;
+
     std::vector<std::uint64_t> sizes;
-    for (const auto& file : files) sizes.push_back(file.size);
+    for (const auto& file : pieces) sizes.push_back(file.size);
     ProgressLine line(progress, "build", sizes);
 
     TempOutput output(request.out);
@@ -184,7 +193,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     if (!output.Stream())
         throw CommandFailed(Display(output.TempPath()) + ": cannot write the output: " + SystemReason());
     try {
-        WritePackage(output.Stream(), files, options, request.compression, [&line](std::uint64_t done) {
+        WritePackage(output.Stream(), pieces, options, request.compression, [&line](std::uint64_t done) {
             ThrowIfInterrupted();
             line.Update(done);
         }, PackageLengthLimit());
@@ -201,6 +210,10 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     for (const auto& file : files) total += file.size;
     out << "wrote " << Display(request.out) << ": " << CountOf(files.size(), "file", "files") << ", " << total
         << (total == 1 ? " byte\n" : " bytes\n");
+    if (update)
+        out << "update from release " << update->manifest.fromRelease << " to " << update->manifest.toRelease << ": "
+            << update->kept << " unchanged, " << update->deltas << " as deltas, " << update->whole << " whole, "
+            << update->removed << " removed\n";
 }
 
 }  // namespace vx::tool

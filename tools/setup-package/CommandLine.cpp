@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tools/setup-package/Commands.h"
+#include "tools/setup-package/UpdateCommands.h"
 #include "tools/setup-package/ToolErrors.h"
 
 namespace vx::tool {
@@ -18,9 +19,10 @@ const char kHelpText[] =
     "Usage:\n"
     "  setup-package build --stub Install.exe --from DIR --out Setup.exe [--mode D] [--tag t01:VALUE ...]\n"
     "                      [--exclude PATTERN ...] [--jobs N] [--level 0-9] [--quiet] [--sign-command \"CMD %1\"]\n"
+    "                      [--base OLD_SETUP.exe]\n"
     "  setup-package list Setup.exe\n"
     "  setup-package verify Setup.exe [--quiet]\n"
-    "  setup-package extract Setup.exe DIR [--force] [--quiet]\n"
+    "  setup-package extract Setup.exe DIR [--force] [--quiet] [--base OLD_SETUP.exe]\n"
     "\n"
     "build    copies the bare setup program and appends a package of every regular file\n"
     "         under DIR (sub-folders included). Names are relative to DIR with \"\\\" between\n"
@@ -39,7 +41,8 @@ const char kHelpText[] =
     "         which the shell gets as \"$1\" (cmd: %SETUP_PACKAGE_SIGN_FILE%), never as\n"
     "         command text. On Windows an --out path with \"%\" is refused. A failing\n"
     "         command leaves no setup file. A folder without UnInstall.exe gets\n"
-    "         a warning.\n"
+    "         a warning. --base makes an update setup: only what changed since the full\n"
+    "         setup OLD_SETUP.exe (read, never changed), changed files as binary deltas.\n"
     "list     prints the marker, the tags and each file: size, time stamp, name.\n"
     "verify   inflates the whole payload and checks it against the manifest.\n"
     "extract  writes the files below DIR with their time stamps; DIR must be empty or\n"
@@ -124,6 +127,7 @@ void Build(Arguments& args, Reporting& report) {
         if (option == Widen("--stub")) request.stub = args.Next("value of --stub");
         else if (option == Widen("--from")) request.from = args.Next("value of --from");
         else if (option == Widen("--out")) request.out = args.Next("value of --out");
+        else if (option == Widen("--base")) request.base = args.Next("value of --base");
         else if (option == Widen("--mode")) request.modeDigit = ModeDigit(args.Next("value of --mode"));
         else if (option == Widen("--tag")) request.tags.push_back(args.Next("value of --tag"));
         else if (option == Widen("--exclude")) request.excludes.push_back(ExcludePattern(args.Next("value of --exclude")));
@@ -140,11 +144,13 @@ void Build(Arguments& args, Reporting& report) {
 
 void Extract(Arguments& args, Reporting& report) {
     std::vector<fs::path> paths;
+    fs::path base;
     bool force = false;
     while (!args.Done()) {
         if (args.IsOption()) {
             const HostString option = args.Next("option");
             if (option == Widen("--force")) force = true;
+            else if (option == Widen("--base")) base = args.Next("value of --base");
             else if (option == Widen("--quiet")) report.progress = nullptr;
             else throw UsageError("extract: unknown option " + Display(fs::path(option)));
         } else {
@@ -152,7 +158,10 @@ void Extract(Arguments& args, Reporting& report) {
         }
     }
     if (paths.size() != 2) throw UsageError("extract needs the setup file and a target folder");
-    ExtractPackage(paths[0], paths[1], force, report.out, report.progress);
+    if (!base.empty())
+        ExtractUpdate(paths[0], base, paths[1], force, report.out);
+    else
+        ExtractPackage(paths[0], paths[1], force, report.out, report.progress);
 }
 
 void List(Arguments& args, Reporting& report) {

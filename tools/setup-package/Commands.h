@@ -16,6 +16,8 @@ struct BuildRequest {
     std::filesystem::path stub;
     std::filesystem::path from;
     std::filesystem::path out;
+    // An update setup: the full setup of the release it starts from (read only).
+    std::filesystem::path base;
     std::optional<char> modeDigit;
     std::vector<HostString> tags;  // "t01:VALUE", in the host's text
     std::vector<HostString> excludes;  // --exclude patterns (FolderScan.h)

@@ -18,6 +18,7 @@
 #include "tools/setup-package/FileStamp.h"
 #include "tools/setup-package/ProgressLine.h"
 #include "tools/setup-package/ToolErrors.h"
+#include "tools/setup-package/UpdateCommands.h"
 #include "tools/setup-package/VisibleText.h"
 
 namespace vx::tool {
@@ -156,6 +157,7 @@ void RemoveWritten(const std::vector<fs::path>& written, const std::vector<fs::p
 }  // namespace
 
 void ListPackage(const fs::path& setup, std::ostream& out) {
+    if (IsUpdateSetup(setup)) return ListUpdate(setup, out);
     const auto contents = ReadPackage(setup, [](ByteSource& source) { return PackageReader(source).ReadManifest(); });
     const auto& trailer = contents.location.trailer;
     out << "marker: " << (trailer.marker.empty() ? "none" : DisplayCp936(trailer.marker)) << "\n";
@@ -174,6 +176,7 @@ void ListPackage(const fs::path& setup, std::ostream& out) {
 }
 
 void VerifyPackage(const fs::path& setup, std::ostream& out, std::ostream* progress) {
+    if (IsUpdateSetup(setup)) return VerifyUpdate(setup, out);
     // Streamed: memory stays bounded whatever the payload size. The line
     // counts payload bytes in proportion to the compressed bytes read.
     ReadPackage(setup, [&](ByteSource& file) {
@@ -196,6 +199,8 @@ void VerifyPackage(const fs::path& setup, std::ostream& out, std::ostream* progr
 
 void ExtractPackage(const fs::path& setup, const fs::path& folder, bool force, std::ostream& out,
                     std::ostream* progress) {
+    if (IsUpdateSetup(setup))
+        throw CommandFailed(Display(setup) + ": an update setup: extract it with --base and the full setup it starts from");
     CheckTarget(folder, force);
     // One pass, memory bounded by the stream's buffers: the manifest is
     // checked first, the stream while it is written; should it prove damaged,
