@@ -179,6 +179,10 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     // An update carries pieces (whole files, deltas) under its own manifest.
     std::optional<UpdatePlan> update;
     if (!request.base.empty()) {
+        // The format is settled and readable by list, verify and extract, but
+        // no setup program applies it yet: say so before anyone ships one.
+        warnings << "setup-package: warning: this release's setup program does not apply update setups yet "
+                    "(it refuses them before writing anything): do not ship " << Display(request.out) << " to players\n";
         update = PlanUpdate(request.base, files, request.compression.level);
         options.manifestText = UpdateManifestText(update->manifest);
     }
