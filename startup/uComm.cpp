@@ -13,7 +13,7 @@
 #include "platform/win/Shell.h"
 #include "startup/PackageTags.h"
 #include "startup/RunReport.h"
-#include "startup/VersionText.h"
+#include "base/VersionText.h"
 
 TGameZQInfo GameInfo;
 bool OverwriteInstall = false;
