@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/win/FileRemoval.h"
 #include "platform/win/FileReplace.h"
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
+#include "platform/win/LongPath.h"
 
 namespace vx {
 
@@ -54,6 +56,11 @@ void DiskFileSink::MoveIntoPlace(const std::string& file, const std::string& tar
 }
 
 void DiskFileSink::RemoveFile(const std::string& path) { win::RemoveFile(path); }
+
+std::string DiskFileSink::ReadSmallFile(const std::string& path) {
+    bool found = false;
+    return win::ReadSmallFile(win::ExtendedPath936(path), found);
+}
 
 void DiskFileSink::RemoveEmptyFolder(const std::string& path) { win::RemoveEmptyFolder(path); }
 
