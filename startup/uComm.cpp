@@ -83,9 +83,10 @@ bool IsInstalledUpToDate() {
     // not written): it is not current whatever its main program says.
     const bool pending = FileExists(ExtractFilePath(installed) + vx::kPendingMarkName);
     if (pending) SetupLog.Note("installed copy", "an install over it did not complete");
-    // A newer release is never replaced by an older one.
+    // A newer release is never replaced by an older one, not even one whose
+    // install did not complete: only its own setup can finish it.
     NewerCopyInstalled = order > 0;
-    if (!pending && order > 0) return true;
+    if (NewerCopyInstalled) return true;
     // Only a whole copy of this release is current; any other is repaired.
     RepairingCopy = !pending && order == 0;
     if (RepairingCopy && IsWholeCopy(ExtractFilePath(installed))) return true;

@@ -125,11 +125,14 @@ TEST(Releases, AnUpdateIsInstalledAndAnOlderSetupIsRefused) {
     ASSERT_EQ(lines.size(), startsBefore + 1);
     EXPECT_EQ(lines.back(), L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads|hidden");
 
+    // Not even a newer copy whose install did not complete is replaced.
+    WriteBytes(InstallFolder() / L"Install.pending", "");
     const RunResult silent = RunRelease(kA, L"/S");
     EXPECT_EQ(silent.exitCode, 7u);
     EXPECT_TRUE(LogSays(L"a newer release is installed: nothing installed"));
     EXPECT_EQ(LaunchLines().size(), startsBefore + 1) << "/S starts nothing";
     EXPECT_EQ(ReadBytes(InstallFolder() / L"VazErevor.exe"), updated);
+    fs::remove(InstallFolder() / L"Install.pending");
     ExpectInstalled(kB, {kA});
 }
 
