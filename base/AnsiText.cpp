@@ -16,6 +16,8 @@ std::string AsciiUpper(std::string_view text) {
     return result;
 }
 
+bool SameAsciiNoCase(std::string_view a, std::string_view b) { return AsciiUpper(a) == AsciiUpper(b); }
+
 bool ParseDecimal(std::string_view text, long long max, long long& value) {
     if (text.empty()) return false;
     long long result = 0;

@@ -32,6 +32,8 @@ inline std::string FolderPart(std::string_view path) { return std::string(path.s
 // ASCII-only upper-casing: other bytes, including double-byte characters,
 // are left alone.
 std::string AsciiUpper(std::string_view text);
+// True when `a` and `b` are the same but for the case of ASCII letters.
+bool SameAsciiNoCase(std::string_view a, std::string_view b);
 
 // Parses a text made only of decimal digits (leading zeros allowed) into a
 // value of at most `max`; false for anything else, including an empty text.

@@ -2,18 +2,24 @@
 
 namespace vx {
 
-namespace {
-wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-}  // namespace
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != Upper(prefix[i])) return false;
+    return text.size() >= prefix.size() && SameAsciiNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool SameAsciiNoCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     return true;
 }
+
+std::wstring CommandLineQuoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
+
+std::string CommandLineQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::size_t SkipProgramName(std::wstring_view line) {
     if (!line.empty() && line[0] == L'"') {

@@ -9,8 +9,18 @@ namespace vx {
 
 bool IsBlank(wchar_t c);
 
+// ASCII-only upper-casing of one character; others are left alone.
+wchar_t AsciiUpper(wchar_t c);
 // True when `text` begins with `prefix`, ignoring the case of ASCII letters.
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix);
+// True when `a` and `b` are the same but for the case of ASCII letters.
+bool SameAsciiNoCase(std::wstring_view a, std::wstring_view b);
+
+// `text` in double quotes: one word on a command line even with blanks in
+// it, and a path that cannot be read as a shorter one ("C:\My.exe" for
+// "C:\My Games\...").
+std::wstring CommandLineQuoted(std::wstring_view text);
+std::string CommandLineQuoted(std::string_view text);
 
 // Where the arguments start: after the program name, quoted or up to the
 // first blank.

@@ -14,8 +14,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) { return AsciiUpper(a) == AsciiUpper(b); }
-
 // The name of a "[name]" line, or false.
 bool SectionName(std::string_view line, std::string_view& name) {
     line = Trimmed(line);
@@ -51,7 +49,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view name;
         if (SectionName(lines[i], name)) {
-            inSection = SameNoCase(name, section) && !found;
+            inSection = SameAsciiNoCase(name, section) && !found;
             if (inSection) {
                 found = true;
                 insertAt = i + 1;
@@ -59,7 +57,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
         } else if (inSection && !replaced) {
             const std::string_view line = Trimmed(lines[i]);
             const std::size_t equals = line.find('=');
-            if (equals != std::string_view::npos && SameNoCase(Trimmed(line.substr(0, equals)), key)) {
+            if (equals != std::string_view::npos && SameAsciiNoCase(Trimmed(line.substr(0, equals)), key)) {
                 out.push_back(entry);
                 replaced = true;
                 continue;

@@ -178,17 +178,25 @@ ls -l "$work/Setup.exe" "$work/nsis-setup.exe" "$work/payload.tar.gz" | awk '{ p
 
 # The text-heavy payload (about 43 % compressible text), where inflating
 # weighs more than on the bench payload.
+# A payload made by a script from the bench payload, in $1/payload, made
+# again when its files changed or the bench payload is newer; its listing in
+# $1/payload.list.
+derived_payload() {  # folder make-script what
+  local folder=$1
+  if [ ! -f "$folder/payload.ok" ] || [ "$(cat "$folder/payload.ok")" != "$(listing "$folder/payload" 2>/dev/null | md5sum)" ] ||
+     [ "$folder/payload.ok" -ot "$work/payload.ok" ]; then
+    echo "Making the $3 in $folder/payload ..."
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    bash "$2" "$folder/payload" "$payload"
+    listing "$folder/payload" | md5sum >"$folder/payload.ok"
+  fi
+  listing "$folder/payload" >"$folder/payload.list"
+}
+
 textp=$work/text
 if ((text)); then
-  if [ ! -f "$textp/payload.ok" ] || [ "$(cat "$textp/payload.ok")" != "$(listing "$textp/payload" 2>/dev/null | md5sum)" ] ||
-     [ "$textp/payload.ok" -ot "$work/payload.ok" ]; then
-    echo "Making the text-heavy payload in $textp/payload ..."
-    rm -rf "$textp"
-    mkdir -p "$textp"
-    bash bench/make-text-payload.sh "$textp/payload" "$payload"
-    listing "$textp/payload" | md5sum >"$textp/payload.ok"
-  fi
-  listing "$textp/payload" >"$textp/payload.list"
+  derived_payload "$textp" bench/make-text-payload.sh "text-heavy payload"
   text_total=$(awk -F'\t' '{ s += $2 } END { print s }' "$textp/payload.list")
   text_text=$(awk -F'\t' '/\.(lua|ini|txt)\t/ { s += $2 } END { print s }' "$textp/payload.list")
   echo "Text-heavy payload: $(wc -l <"$textp/payload.list") files, $text_total bytes ($((100 * text_text / text_total)) % text)"
@@ -202,15 +210,7 @@ fi
 # The large payload (about 1.1 GB): memory must not grow with it.
 big=$work/large
 if ((large)); then
-  if [ ! -f "$big/payload.ok" ] || [ "$(cat "$big/payload.ok")" != "$(listing "$big/payload" 2>/dev/null | md5sum)" ] ||
-     [ "$big/payload.ok" -ot "$work/payload.ok" ]; then
-    echo "Making the large payload in $big/payload (a few minutes) ..."
-    rm -rf "$big"
-    mkdir -p "$big"
-    bash bench/make-large-payload.sh "$big/payload" "$payload"
-    listing "$big/payload" | md5sum >"$big/payload.ok"
-  fi
-  listing "$big/payload" >"$big/payload.list"
+  derived_payload "$big" bench/make-large-payload.sh "large payload (a few minutes)"
   echo "Large payload: $(wc -l <"$big/payload.list") files, $(awk -F'\t' '{ s += $2 } END { print s }' "$big/payload.list") bytes"
   newer "$big/Setup.exe" dist/Install.exe || build_ours "$big/payload" "$big/Setup.exe"
   nsis_current "$big/payload" "$big/nsis-setup.exe" default "$big/payload.ok" ||
@@ -224,44 +224,8 @@ echo "Making the Wine template prefix (not timed) ..."
 bash cmake/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 || true
 
 # The setup files' names stay within 15 characters: the kernel keeps no more
-# of a process's name, and the watches below find the process by its name.
-# Watches the installer's Windows process (by its name, only in this bench's
-# prefixes): its start (from /proc), the moment it is gone, and its peak
-# resident set (VmHWM, the kernel's own high-water mark, read every 50 ms).
-watch_process() {  # name result-file
-  local name=$1 result=$2 seen="" start="" peak=0 pid key value rest uptime ticks
-  local -A ours=()
-  ticks=$(getconf CLK_TCK)
-  while :; do
-    local alive=0
-    for pid in $(pgrep -x "$name" || true); do
-      if [ -z "${ours[$pid]:-}" ]; then
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -q "^WINEPREFIX=$wine_root/runs/" || continue
-        ours[$pid]=1
-        if [ -z "$start" ]; then  # start = now - age of the process
-          read -r uptime rest </proc/uptime
-          local fields
-          fields=$(<"/proc/$pid/stat") || continue
-          fields=${fields##*) }
-          read -r -a stat <<<"$fields"
-          start=$(awk -v now="$EPOCHREALTIME" -v up="$uptime" -v st="${stat[19]}" -v hz="$ticks" \
-            'BEGIN { printf "%.3f", now - (up - st / hz) }')
-        fi
-      fi
-      alive=1
-      while read -r key value rest; do
-        [ "$key" = VmHWM: ] && ((value > peak)) && peak=$value
-      done <"/proc/$pid/status" 2>/dev/null || true
-    done
-    if ((alive)); then
-      seen=1
-    elif [ -n "$seen" ]; then
-      echo "$start $EPOCHREALTIME $peak" >"$result"
-      return
-    fi
-    sleep 0.05
-  done
-}
+# of a process's name, and the watches find the process by its name.
+source bench/wine-watch.sh
 
 # One install in a fresh prefix: checks the installed files, prints
 # "process-seconds total-seconds peak-KiB".
@@ -271,7 +235,7 @@ install_once() {  # setup-file payload-listing
   before=$(ls "$wine_root/runs")
   rm -f "$work/watch.result"
   sync
-  watch_process "$name" "$work/watch.result" >/dev/null 2>&1 &
+  watch_process "$name" "$wine_root/runs/" "$work/watch.result" >/dev/null 2>&1 &
   poll_pid=$!
   VX_KEEP_PREFIX=1 /usr/bin/time -f "%e" -o "$work/time.result" bash cmake/wine-run.sh "$exe" >/dev/null 2>&1 || {
     echo "  $name failed under Wine" >&2
@@ -283,7 +247,7 @@ install_once() {  # setup-file payload-listing
   wait "$poll_pid" 2>/dev/null || true
   poll_pid=
   [ -f "$work/watch.result" ] || { echo "  $name: the process was never seen" >&2; return 1; }
-  read -r start end peak <"$work/watch.result"
+  read -r start end peak _ <"$work/watch.result"
 
   prefix=$(comm -13 <(echo "$before") <(ls "$wine_root/runs") | head -1)
   folder="$wine_root/runs/$prefix/drive_c/Program Files/ZORozizir"
@@ -329,65 +293,8 @@ for run in $(seq "$runs"); do
 done
 
 # The first window: from the process's start until its window of that title
-# is mapped on the display (X's _NET_WM_PID, which Wine sets; the title
-# leaves out NSIS's "verifying" box of a slow check), polled every 20 ms;
-# then the prefix is ended. Prints milliseconds.
-#   fresh: in a fresh prefix, as the installs above: Wine's own start-up
-#          (wineserver, services, the desktop) falls on whichever program
-#          comes first, here the setup program;
-#   warm:  in a fresh prefix whose Wine already runs (one program run
-#          before), as on a Windows machine that has started: only the
-#          setup program's own start is timed.
-first_window_once() {  # fresh|warm setup-file window-title-pattern
-  local how=$1 exe=$2 title=$3 name pid="" start="" prefix="" shown="" uptime rest fields ticks runner
-  local pattern=$wine_root/runs/ warm=$wine_root/runs/warm-window
-  name=$(basename "$exe")
-  ticks=$(getconf CLK_TCK)
-  # As cmake/wine-run.sh runs a program, in the warm prefix.
-  warm_wine() { WINEPREFIX=$warm WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TZ=UTC /usr/lib/wine/wine64 "$@"; }
-  if [ "$how" = warm ]; then
-    rm -rf "$warm"
-    cp -a "$wine_root/template" "$warm"
-    WINEPREFIX=$warm /usr/lib/wine/wineserver -p
-    warm_wine cmd /c exit 0 >/dev/null 2>&1
-    sync
-    warm_wine "$exe" >/dev/null 2>&1 &
-    pattern=$warm
-  else
-    bash cmake/wine-run.sh "$exe" >/dev/null 2>&1 &
-  fi
-  runner=$!
-  for _ in $(seq 6000); do  # 2 minutes at most
-    if [ -z "$pid" ]; then
-      for p in $(pgrep -x "$name" || true); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -q "^WINEPREFIX=$pattern" || continue
-        pid=$p
-        prefix=$(tr '\0' '\n' <"/proc/$p/environ" | sed -n 's/^WINEPREFIX=//p')
-        read -r uptime rest </proc/uptime
-        fields=$(<"/proc/$pid/stat") || { pid=; continue; }
-        fields=${fields##*) }
-        read -r -a stat <<<"$fields"
-        start=$(awk -v now="$EPOCHREALTIME" -v up="$uptime" -v st="${stat[19]}" -v hz="$ticks" \
-          'BEGIN { printf "%.3f", now - (up - st / hz) }')
-      done
-    fi
-    if [ -n "$pid" ] && xdotool search --all --onlyvisible --pid "$pid" --name "$title" >/dev/null 2>&1; then
-      shown=$EPOCHREALTIME
-      break
-    fi
-    sleep 0.02
-  done
-  [ -z "$prefix" ] || WINEPREFIX=$prefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-  wait "$runner" 2>/dev/null || true
-  if [ "$how" = warm ]; then
-    WINEPREFIX=$warm /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-    WINEPREFIX=$warm /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
-    rm -rf "$warm"
-  fi
-  [ -n "$shown" ] || { echo "  $name: no window seen" >&2; return 1; }
-  awk -v s="$start" -v e="$shown" 'BEGIN { printf "%.0f\n", (e - s) * 1000 }'
-}
-
+# is mapped (the title leaves out NSIS's "verifying" box of a slow check),
+# fresh and with Wine running (first_window_once, bench/wine-watch.sh).
 : >"$work/window.results"
 echo "First window under Wine, $runs runs each, alternating ..."
 for run in $(seq "$runs"); do
@@ -397,7 +304,7 @@ for run in $(seq "$runs"); do
         ours-wizard) exe=$work/Wizard.exe title=VEvored ;;
         nsis-mui) exe=$work/nsis-mui.exe title=ZORozizir ;;
       esac
-      ms=$(first_window_once "$how" "$exe" "$title")
+      ms=$(first_window_once "$how" "$exe" "$title" "$work")
       echo "$kind-$how $ms" >>"$work/window.results"
       printf '  run %d %-12s %-5s Wine  first window %6d ms after the process started\n' "$run" "$kind" "$how" "$ms"
     done

@@ -10,24 +10,22 @@
 set -u
 cd "$(dirname "$0")/.."
 rounds=$1; shift
-template=$PWD/build/bench/wine/template
-[ -f "$template/.ready" ] || { echo "no template prefix: run bench/run.sh once" >&2; exit 1; }
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TZ=UTC
+wine_root=$PWD/build/bench/wine
+[ -f "$wine_root/template/.ready" ] || { echo "no template prefix: run bench/run.sh once" >&2; exit 1; }
+source bench/wine-watch.sh
 prefix=$PWD/build/bench/warm-prefix
 for round in $(seq "$rounds"); do
   for setup in "$@"; do
-    rm -rf "$prefix"; cp -a "$template" "$prefix"
-    export WINEPREFIX=$prefix
-    /usr/lib/wine/wineserver -p; /usr/lib/wine/wine64 cmd /c exit 0 >/dev/null 2>&1
-    sync; sleep 1
+    warm_prefix "$prefix"
+    sleep 1
     start=$EPOCHREALTIME
-    /usr/lib/wine/wine64 "$setup" >/dev/null 2>&1
+    WINEPREFIX=$prefix bench_wine "$setup" >/dev/null 2>&1
     rc=$?
     end=$EPOCHREALTIME
     files=$(find "$prefix/drive_c" -path '*ZORozizir*' -type f | wc -l)
     printf 'round %d  %-40s exit %d  files %5d  %6.2f s  load %s\n' "$round" "$setup" "$rc" "$files" \
       "$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" "$(cut -d' ' -f1 /proc/loadavg)"
-    /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w
+    end_prefix "$prefix"
   done
 done
 rm -rf "$prefix"

@@ -1,42 +1,14 @@
 #include "controls/uVxButton.h"
 
-#include <oleacc.h>
-
 #include "platform/ui/WinControl.h"
 
 namespace {
-constexpr TColor kDisabledCaption = 0x838383;
 constexpr int kStripRows = 24;  // rows taken from each strip frame, whatever the height
 }  // namespace
 
-TVxButton::TVxButton(TComponent* owner)
-    : TGraphicControl(owner),
-      imageNormal_(std::make_unique<TPNGObject>()),
-      imageDown_(std::make_unique<TPNGObject>()),
-      imageDisabled_(std::make_unique<TPNGObject>()),
-      imageOver_(std::make_unique<TPNGObject>()),
-      image_(std::make_unique<TPNGObject>()) {
-    SetBounds(Left(), Top(), 75, 25);
-    SetTabStop(true);
-}
+TVxButton::TVxButton(TComponent* owner) : TPictureButton(owner), image_(std::make_unique<TPNGObject>()) {}
 
-TVxButton::~TVxButton() {
-    imageNormal_.reset();
-    imageDown_.reset();
-    imageDisabled_.reset();
-    imageOver_.reset();
-    image_.reset();
-}
-
-void TVxButton::SetButtonLayout(TVxButtonLayout layout) {
-    buttonLayout_ = layout;
-    Repaint();
-}
-
-void TVxButton::SetButtonStyle(TVxButtonStyle style) {
-    buttonStyle_ = style;
-    Repaint();
-}
+TVxButton::~TVxButton() = default;
 
 void TVxButton::SetDown(bool down) {
     if (!Enabled() || down == down_) return;
@@ -44,28 +16,7 @@ void TVxButton::SetDown(bool down) {
     // then ends, since each one is already up when the other reaches it.
     down_ = down;
     if (groupId_ != 0) ReleaseGroup(groupId_);
-    state_ = down ? stPressed : stNormal;
-    Repaint();
-}
-
-void TVxButton::SetImageNormal(const TPNGObject& picture) {
-    imageNormal_->Assign(picture);
-    Repaint();
-}
-
-void TVxButton::SetImageDown(const TPNGObject& picture) {
-    imageDown_->Assign(picture);
-    Repaint();
-}
-
-void TVxButton::SetImageDisabled(const TPNGObject& picture) {
-    imageDisabled_->Assign(picture);
-    Repaint();
-}
-
-void TVxButton::SetImageOver(const TPNGObject& picture) {
-    imageOver_->Assign(picture);
-    Repaint();
+    ShowState(down ? stPressed : stNormal);
 }
 
 void TVxButton::SetImage(const TPNGObject& picture) {
@@ -102,60 +53,23 @@ void TVxButton::SplitStrip() {
         frames[k]->Canvas().CopyRect({0, 0, w, kStripRows}, image_->Canvas(), {k * w, 0, (k + 1) * w, kStripRows});
 }
 
-const TPNGObject& TVxButton::StatePicture() const {
-    switch (state_) {
-        case stPressed:
-            return *imageDown_;
-        case stOver:
-            return *imageOver_;
-        case stDisabled:
-            return *imageDisabled_;
-        case stNormal:
-        default:
-            return *imageNormal_;
-    }
-}
-
 void TVxButton::Paint() {
     if (!Visible()) return;
-    TCanvas& canvas = Canvas();
-    canvas.Brush().Style = TBrushStyle::bsClear;
-    canvas.Draw(0, 0, StatePicture());
-    if (buttonStyle_ == bsDefault) {
-        RECT frame{0, 0, Width(), Height()};
-        Frame3D(canvas, frame, clBtnHighlight, clBtnShadow, 1);
-    }
-    if (showCaption_) {
-        canvas.Font().Assign(Font());
-        canvas.Font().SetColor(state_ == stDisabled ? kDisabledCaption : Font().Color());
-        const int textWidth = canvas.TextWidth(Caption());
-        const int textHeight = canvas.TextHeight(Caption());
-        canvas.Brush().Style = TBrushStyle::bsClear;
-        canvas.TextOut((Width() - textWidth) / 2, (Height() - textHeight) / 2, Caption());
-    }
+    PaintFace(Canvas(), Width(), Height(), true);
 }
 
 void TVxButton::WndProc(TMessage& message) {
     switch (message.Msg) {
         case CM_MOUSEENTER:
             TGraphicControl::WndProc(message);
-            if (Enabled() && !Latched()) {
-                if (OnMouseEnter) OnMouseEnter(this);
-                state_ = stOver;
-                Repaint();
-            }
+            if (Enabled() && !Latched()) ShowMouseOver();
             return;
         case CM_MOUSELEAVE:
             TGraphicControl::WndProc(message);
-            if (Enabled() && !Latched()) {
-                if (OnMouseExit) OnMouseExit(this);
-                state_ = stNormal;
-                Repaint();
-            }
+            if (Enabled() && !Latched()) ShowMouseGone();
             return;
         case CM_ENABLEDCHANGED:
-            state_ = Enabled() ? stNormal : stDisabled;
-            Repaint();
+            ShowEnabledState();
             return;
     }
     TGraphicControl::WndProc(message);
@@ -165,43 +79,19 @@ void TVxButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
     if (Latched() || button != mbLeft) return;
     state_ = stPressed;
     ReleaseGroup(groupId_);
-    state_ = stPressed;  // a doubled group's release may have reached this button too
-    Repaint();
+    ShowState(stPressed);  // a doubled group's release may have reached this button too
     down_ = true;
     TGraphicControl::MouseDown(button, shift, x, y);
 }
 
 void TVxButton::MouseMove(TShiftState shift, int x, int y) {
     TGraphicControl::MouseMove(shift, x, y);
-    if (Enabled() && !Latched() && state_ != stOver) {
-        state_ = stOver;
-        Repaint();
-    }
+    if (Enabled() && !Latched() && state_ != stOver) ShowState(stOver);
 }
 
 void TVxButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (!Latched() && state_ == stPressed) {
-        state_ = stOver;
-        Repaint();
-    }
+    EndPress();
     TGraphicControl::MouseUp(button, shift, x, y);
 }
 
-long TVxButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
-
-bool TVxButton::PressByKey() {
-    if (!Enabled()) return false;
-    TGraphicControl::Click();
-    return true;
-}
-
-void TVxButton::Click() {
-    if (buttonLayout_ == blImage) {
-        state_ = stOver;
-        Repaint();
-        TGraphicControl::Click();
-    } else if (state_ == stPressed) {
-        Repaint();
-        TGraphicControl::Click();
-    }
-}
+void TVxButton::Click() { ClickAsButton(); }

@@ -4,42 +4,25 @@
 // with an optional 3-D frame and centred caption. It can latch in the pressed
 // look (blDownImage) and buttons of one parent with the same GroupID release
 // one another. With OneImage, the four pictures are cut from one strip.
-#include "controls/uVxComm.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/PngImage.h"
+#include <memory>
 
-class TVxButton : public TGraphicControl {
+#include "controls/PictureControl.h"
+#include "platform/ui/Control.h"
+
+class TVxButton : public TPictureButton<TGraphicControl> {
 public:
     explicit TVxButton(TComponent* owner);
     ~TVxButton() override;
 
-    TVxButtonLayout ButtonLayout() const { return buttonLayout_; }
-    void SetButtonLayout(TVxButtonLayout layout);  // store, repaint
-    TVxButtonStyle ButtonStyle() const { return buttonStyle_; }
-    void SetButtonStyle(TVxButtonStyle style);  // store, repaint
-
     // Latched flag. Writing it does nothing on a disabled button or when the
     // value is unchanged; otherwise it stores the value, releases the other
     // buttons of a non-zero group, sets the pressed or normal look, repaints.
-    bool Down() const { return down_; }
     void SetDown(bool down);
 
-    // The owned pictures. Writing one copies the given picture and repaints;
-    // the non-const accessors let a loader fill them in place.
-    TPNGObject& ImageNormal() { return *imageNormal_; }
-    TPNGObject& ImageDown() { return *imageDown_; }
-    TPNGObject& ImageDisabled() { return *imageDisabled_; }
-    TPNGObject& ImageOver() { return *imageOver_; }
-    TPNGObject& Image() { return *image_; }
-    void SetImageNormal(const TPNGObject& picture);
-    void SetImageDown(const TPNGObject& picture);
-    void SetImageDisabled(const TPNGObject& picture);
-    void SetImageOver(const TPNGObject& picture);
     // The strip: copied, split (SplitStrip), repainted.
+    TPNGObject& Image() { return *image_; }
     void SetImage(const TPNGObject& picture);
 
-    bool ShowCaption() const { return showCaption_; }
-    void SetShowCaption(bool show) { showCaption_ = show; }  // no repaint
     int GroupID() const { return groupId_; }
     void SetGroupID(int groupId);  // store only: no repaint, no release
     bool OneImage() const { return oneImage_; }
@@ -48,15 +31,6 @@ public:
     // Sets Down False on every other TVxButton of the parent whose GroupID
     // equals `groupId`, in child order.
     void ReleaseGroup(int groupId);
-
-    TVxButtonState VisualState() const { return state_; }
-
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseExit;
-
-    // Enter or Space: OnClick, as a click would, when enabled.
-    bool PressByKey() override;
-    long AccessibleRole() const override;  // push button
 
 protected:
     void Paint() override;
@@ -67,17 +41,9 @@ protected:
     void Click() override;
 
 private:
-    bool Latched() const { return buttonLayout_ == blDownImage && down_; }
-    const TPNGObject& StatePicture() const;
     void SplitStrip();
 
-    // Created in this order; freed before the base.
-    std::unique_ptr<TPNGObject> imageNormal_, imageDown_, imageDisabled_, imageOver_, image_;
-    TVxButtonState state_ = stNormal;
-    TVxButtonStyle buttonStyle_ = bsDefault;
-    TVxButtonLayout buttonLayout_ = blImage;
+    std::unique_ptr<TPNGObject> image_;
     int groupId_ = 0;
-    bool down_ = false;
-    bool showCaption_ = false;
     bool oneImage_ = false;
 };

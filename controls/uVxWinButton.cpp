@@ -1,63 +1,15 @@
 #include "controls/uVxWinButton.h"
 
-#include <oleacc.h>
-
 #include "platform/ui/FocusMark.h"
 
-TVxWinButton::TVxWinButton(TComponent* owner)
-    : TCustomControl(owner),
-      imageNormal_(std::make_unique<TPNGObject>()),
-      imageDown_(std::make_unique<TPNGObject>()),
-      imageDisabled_(std::make_unique<TPNGObject>()),
-      imageOver_(std::make_unique<TPNGObject>()) {
-    SetBounds(Left(), Top(), 75, 25);
-    SetTabStop(true);
-    bitmap_ = std::make_unique<TBitmap>();
-}
+TVxWinButton::TVxWinButton(TComponent* owner) : TPictureButton(owner), bitmap_(std::make_unique<TBitmap>()) {}
 
-TVxWinButton::~TVxWinButton() {
-    imageNormal_.reset();
-    imageDown_.reset();
-    imageDisabled_.reset();
-    imageOver_.reset();
-    bitmap_.reset();
-}
-
-void TVxWinButton::SetButtonLayout(TVxButtonLayout layout) {
-    buttonLayout_ = layout;
-    Repaint();
-}
-
-void TVxWinButton::SetButtonStyle(TVxButtonStyle style) {
-    buttonStyle_ = style;
-    Repaint();
-}
+TVxWinButton::~TVxWinButton() = default;
 
 void TVxWinButton::SetDown(bool down) {
     if (!Enabled() || down == down_) return;
     down_ = down;
-    state_ = down ? stPressed : stNormal;
-    Repaint();
-}
-
-void TVxWinButton::SetImageNormal(const TPNGObject& picture) {
-    imageNormal_->Assign(picture);
-    Repaint();
-}
-
-void TVxWinButton::SetImageDown(const TPNGObject& picture) {
-    imageDown_->Assign(picture);
-    Repaint();
-}
-
-void TVxWinButton::SetImageDisabled(const TPNGObject& picture) {
-    imageDisabled_->Assign(picture);
-    Repaint();
-}
-
-void TVxWinButton::SetImageOver(const TPNGObject& picture) {
-    imageOver_->Assign(picture);
-    Repaint();
+    ShowState(down ? stPressed : stNormal);
 }
 
 void TVxWinButton::ReleaseSiblings() {
@@ -82,20 +34,6 @@ void TVxWinButton::DrawParentBackground(HDC dc) {
     RestoreDC(dc, saved);
 }
 
-const TPNGObject& TVxWinButton::StatePicture() const {
-    switch (state_) {
-        case stPressed:
-            return *imageDown_;
-        case stOver:
-            return *imageOver_;
-        case stDisabled:
-            return *imageDisabled_;
-        case stNormal:
-        default:
-            return *imageNormal_;
-    }
-}
-
 void TVxWinButton::Paint() {
     if (!Visible()) return;
     bitmap_->SetSize(ClientWidth(), ClientHeight());
@@ -104,19 +42,7 @@ void TVxWinButton::Paint() {
     // Every style starts from the parent's content, so no stale pixels of an
     // earlier paint show through transparent parts of the picture.
     DrawParentBackground(buffer.Handle());
-    buffer.Brush().Style = TBrushStyle::bsClear;
-    buffer.Draw(0, 0, StatePicture());
-    if (buttonStyle_ == bsDefault) {
-        RECT frame{0, 0, bitmap_->Width(), bitmap_->Height()};
-        Frame3D(buffer, frame, clBtnHighlight, clBtnShadow, 1);
-    }
-    if (showCaption_) {
-        buffer.Font().Assign(Font());
-        const int textWidth = buffer.TextWidth(Caption());
-        const int textHeight = buffer.TextHeight(Caption());
-        buffer.Brush().Style = TBrushStyle::bsClear;
-        buffer.TextOut((bitmap_->Width() - textWidth) / 2, (bitmap_->Height() - textHeight) / 2, Caption());
-    }
+    PaintFace(buffer, bitmap_->Width(), bitmap_->Height(), false);
     if (ShowsFocusMark()) {
         // Around the picture: the window may reach past its parent's edge.
         const TPNGObject& picture = StatePicture();
@@ -144,34 +70,21 @@ void TVxWinButton::WndProc(TMessage& message) {
             break;
         case WM_MOUSEMOVE:
             // Not passed on: mouse moves raise OnMouseEnter, never OnMouseMove.
-            if (Enabled() && !Latched()) {
-                if (OnMouseEnter) OnMouseEnter(this);
-                state_ = stOver;
-                Repaint();
-            }
+            if (Enabled() && !Latched()) ShowMouseOver();
             message.Result = 0;
             return;
         case WM_ERASEBKGND:
             message.Result = 1;  // the paint covers the whole window
             return;
         case CM_MOUSEENTER:
-            if (message.LParam == 0 && Enabled() && !Latched()) {
-                if (OnMouseEnter) OnMouseEnter(this);
-                state_ = stOver;
-                Repaint();
-            }
+            if (message.LParam == 0 && Enabled() && !Latched()) ShowMouseOver();
             return;
         case CM_MOUSELEAVE:
-            if (message.LParam == 0 && Enabled() && !Latched()) {
-                if (OnMouseExit) OnMouseExit(this);
-                state_ = stNormal;
-                Repaint();
-            }
+            if (message.LParam == 0 && Enabled() && !Latched()) ShowMouseGone();
             return;
         case CM_ENABLEDCHANGED:
             // The window itself stays enabled: the mouse methods test Enabled.
-            state_ = Enabled() ? stNormal : stDisabled;
-            Repaint();
+            ShowEnabledState();
             return;
     }
     TCustomControl::WndProc(message);
@@ -188,29 +101,10 @@ void TVxWinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 
 void TVxWinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Enabled()) return;
-    if (!Latched() && state_ == stPressed) {
-        state_ = stOver;
-        Repaint();
-    }
+    EndPress();
     TCustomControl::MouseUp(button, shift, x, y);
 }
 
-long TVxWinButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
-
-bool TVxWinButton::PressByKey() {
-    if (!Enabled()) return false;
-    TCustomControl::Click();
-    return true;
-}
-
 void TVxWinButton::Click() {
-    if (!Enabled()) return;
-    if (buttonLayout_ == blImage) {
-        state_ = stOver;
-        Repaint();
-        TCustomControl::Click();
-    } else if (state_ == stPressed) {
-        Repaint();
-        TCustomControl::Click();
-    }
+    if (Enabled()) ClickAsButton();
 }

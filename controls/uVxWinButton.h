@@ -6,52 +6,24 @@
 // windowed picture button of the same parent.
 #include <memory>
 
-#include "controls/uVxComm.h"
+#include "controls/PictureControl.h"
 #include "platform/ui/Bitmap.h"
-#include "platform/ui/PngImage.h"
 #include "platform/ui/WinControl.h"
 
-class TVxWinButton : public TCustomControl {
+class TVxWinButton : public TPictureButton<TCustomControl> {
 public:
     explicit TVxWinButton(TComponent* owner);
     ~TVxWinButton() override;
 
-    TVxButtonLayout ButtonLayout() const { return buttonLayout_; }
-    void SetButtonLayout(TVxButtonLayout layout);  // store, repaint
-    TVxButtonStyle ButtonStyle() const { return buttonStyle_; }
-    void SetButtonStyle(TVxButtonStyle style);  // store, repaint
-
     // Writing does nothing when disabled or unchanged; otherwise stores the
     // value, sets the pressed or normal look and repaints (no group rule).
-    bool Down() const { return down_; }
     void SetDown(bool down);
-
-    TPNGObject& ImageNormal() { return *imageNormal_; }
-    TPNGObject& ImageDown() { return *imageDown_; }
-    TPNGObject& ImageDisabled() { return *imageDisabled_; }
-    TPNGObject& ImageOver() { return *imageOver_; }
-    void SetImageNormal(const TPNGObject& picture);
-    void SetImageDown(const TPNGObject& picture);
-    void SetImageDisabled(const TPNGObject& picture);
-    void SetImageOver(const TPNGObject& picture);
-
-    bool ShowCaption() const { return showCaption_; }
-    void SetShowCaption(bool show) { showCaption_ = show; }
 
     // Renders the parent's content under the button into `dc`, whose origin
     // is the button's top-left corner.
     void DrawParentBackground(HDC dc);
     // Sets Down False on every other TVxWinButton of the parent.
     void ReleaseSiblings();
-
-    TVxButtonState VisualState() const { return state_; }
-
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseExit;
-
-    // Enter or Space: OnClick, as a click would, when enabled.
-    bool PressByKey() override;
-    long AccessibleRole() const override;  // push button
 
 protected:
     void Paint() override;
@@ -63,15 +35,5 @@ protected:
     DWORD WindowStyle() const override { return TCustomControl::WindowStyle() & ~WS_DISABLED; }
 
 private:
-    bool Latched() const { return buttonLayout_ == blDownImage && down_; }
-    const TPNGObject& StatePicture() const;
-
-    // Pictures created in this order, then the bitmap; freed in the same order.
-    std::unique_ptr<TPNGObject> imageNormal_, imageDown_, imageDisabled_, imageOver_;
     std::unique_ptr<TBitmap> bitmap_;
-    TVxButtonState state_ = stNormal;
-    TVxButtonStyle buttonStyle_ = bsDefault;
-    TVxButtonLayout buttonLayout_ = blImage;
-    bool down_ = false;
-    bool showCaption_ = false;
 };

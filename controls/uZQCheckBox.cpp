@@ -28,7 +28,7 @@ int FrameOf(TVxButtonState state) {
 }  // namespace
 
 TZQCheckBox::TZQCheckBox(TComponent* owner)
-    : TGraphicControl(owner),
+    : TPictureControl(owner),
       unCheckImage_(std::make_unique<TPNGObject>()),
       checkImage_(std::make_unique<TPNGObject>()) {
     SetBounds(Left(), Top(), 100, 24);
@@ -79,22 +79,13 @@ void TZQCheckBox::Paint() {
 void TZQCheckBox::WndProc(TMessage& message) {
     switch (message.Msg) {
         case CM_MOUSEENTER:
-            if (Enabled()) {
-                if (OnMouseEnter) OnMouseEnter(this);
-                state_ = stOver;
-                Repaint();
-            }
+            if (Enabled()) ShowMouseOver();
             return;
         case CM_MOUSELEAVE:
-            if (Enabled()) {
-                if (OnMouseExit) OnMouseExit(this);
-                state_ = stNormal;
-                Repaint();
-            }
+            if (Enabled()) ShowMouseGone();
             return;
         case CM_ENABLEDCHANGED:
-            state_ = Enabled() ? stNormal : stDisabled;
-            Repaint();
+            ShowEnabledState();
             return;
     }
     TGraphicControl::WndProc(message);
@@ -102,16 +93,12 @@ void TZQCheckBox::WndProc(TMessage& message) {
 
 void TZQCheckBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button != mbLeft) return;
-    state_ = stPressed;
-    Repaint();
+    ShowState(stPressed);
     TGraphicControl::MouseDown(button, shift, x, y);
 }
 
 void TZQCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (state_ == stPressed) {
-        state_ = stOver;
-        Repaint();
-    }
+    if (state_ == stPressed) ShowState(stOver);
     TGraphicControl::MouseUp(button, shift, x, y);
 }
 

@@ -6,11 +6,11 @@
 // click anywhere on the control inverts Checked.
 #include <memory>
 
-#include "controls/uVxComm.h"
+#include "controls/PictureControl.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PngImage.h"
 
-class TZQCheckBox : public TGraphicControl {
+class TZQCheckBox : public TPictureControl<TGraphicControl> {
 public:
     explicit TZQCheckBox(TComponent* owner);
     ~TZQCheckBox() override;
@@ -23,11 +23,6 @@ public:
     TPNGObject& UnCheckImage() { return *unCheckImage_; }
     void SetCheckImage(const TPNGObject& picture);    // copy, repaint
     void SetUnCheckImage(const TPNGObject& picture);  // copy, repaint
-
-    TVxButtonState VisualState() const { return state_; }
-
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseExit;
 
     // Enter or Space: toggles, as a click does.
     bool PressByKey() override;
@@ -46,5 +41,4 @@ private:
     // Created unchecked first, then checked; freed in the same order.
     std::unique_ptr<TPNGObject> unCheckImage_, checkImage_;
     bool checked_ = false;
-    TVxButtonState state_ = stNormal;
 };

@@ -26,7 +26,7 @@ void BackgroundFiles::Attempt(File& file, Step step, const std::vector<char>* by
     try {
         switch (step) {
         case Step::Open:
-            file.writer.emplace(file.path);
+            file.writer.emplace(file.path, 0, file.top);
             break;
         case Step::Write:
             file.writer->Write(bytes->data(), bytes->size());
@@ -54,8 +54,8 @@ void BackgroundFiles::Attempt(File& file, Step step, const std::vector<char>* by
     }
 }
 
-BackgroundFiles::File& BackgroundFiles::Open(const std::string& path) {
-    File& file = files_.emplace_back(File{path, std::nullopt, std::nullopt});
+BackgroundFiles::File& BackgroundFiles::Open(const std::string& path, const std::string& top) {
+    File& file = files_.emplace_back(File{path, top, std::nullopt, std::nullopt});
     writer_.Post([this, &file] { Attempt(file, Step::Open); });
     return file;
 }

@@ -23,6 +23,7 @@ public:
     // until Finish.
     struct File {
         std::string path;
+        std::string top;  // nothing below it is written through a link
         std::optional<win::FileWriter> writer;
         std::optional<FailedWrite> failure;
     };
@@ -33,8 +34,9 @@ public:
     BackgroundFiles(const BackgroundFiles&) = delete;
     BackgroundFiles& operator=(const BackgroundFiles&) = delete;
 
-    // Creates or replaces the file at `path`, not sized ahead.
-    File& Open(const std::string& path);
+    // Creates or replaces the file at `path`, not sized ahead, passing
+    // through no link below `top`.
+    File& Open(const std::string& path, const std::string& top = {});
     // Queues a copy of the bytes. Throws DiskFullError once any file met a
     // full drive.
     void Write(File& file, const void* data, std::size_t length);

@@ -14,7 +14,8 @@ namespace {
 
 class DiskFile final : public OutputFile {
 public:
-    DiskFile(BackgroundFiles& background, const std::string& path) : background_(background), file_(background.Open(path)) {}
+    DiskFile(BackgroundFiles& background, const std::string& path, const std::string& top)
+        : background_(background), file_(background.Open(path, top)) {}
     ~DiskFile() override {
         if (!closed_) background_.Abandon(file_);
     }
@@ -32,6 +33,14 @@ private:
 
 }  // namespace
 
+bool DiskFileSink::Noted(const win::LinkSafeResult& result) {
+    if (!result.FoundLink()) return false;
+    const bool removed = result.outcome == win::LinkSafeResult::LinkRemoved;
+    if (note_) note_(removed ? "link removed (its target left alone)" : "link left alone (nothing passed through it)",
+                     win::ShownPath936(result.link));
+    return !removed;
+}
+
 std::vector<FailedWrite> DiskFileSink::FinishWrites() { return background_.Finish(); }
 
 bool DiskFileSink::FileExists(const std::string& path) { return win::FileExists(path); }
@@ -40,37 +49,43 @@ bool DiskFileSink::FolderExists(const std::string& path) { return win::Directory
 
 void DiskFileSink::MakeFolder(const std::string& path) {
     if (path.empty()) throw std::runtime_error("Cannot create directory \"\"");
-    win::ForceDirectories(path);
+    const win::LinkSafeResult made = win::MakeFolder(top_, path);
+    if (Noted(made))
+        throw std::runtime_error("Cannot create directory \"" + path + "\": a link stands at \"" +
+                                 win::ShownPath936(made.link) + "\"");
 }
 
 std::unique_ptr<OutputFile> DiskFileSink::Create(const std::string& path, std::uint64_t) {
-    return std::make_unique<DiskFile>(background_, path);
+    return std::make_unique<DiskFile>(background_, path, top_);
 }
 
 void DiskFileSink::WriteWholeFile(const std::string& path, const std::string& content) {
-    win::WriteWholeFile(path, content);
+    win::WriteWholeFile(path, content, top_);
 }
 
 void DiskFileSink::MoveIntoPlace(const std::string& file, const std::string& target) {
-    win::MoveIntoPlace(file, target);
+    std::wstring replacedLink;
+    win::MoveIntoPlace(top_, file, target, replacedLink);
+    if (!replacedLink.empty() && note_)
+        note_("link replaced by the file (its target left alone)", win::ShownPath936(replacedLink));
 }
 
-void DiskFileSink::RemoveFile(const std::string& path) { win::RemoveFile(path); }
+void DiskFileSink::RemoveFile(const std::string& path) { Noted(win::RemoveFile(top_, path)); }
 
 std::string DiskFileSink::ReadSmallFile(const std::string& path) {
     bool found = false;
     return win::ReadSmallFile(win::ExtendedPath936(path), found);
 }
 
-void DiskFileSink::RemoveEmptyFolder(const std::string& path) { win::RemoveEmptyFolder(path); }
+void DiskFileSink::RemoveEmptyFolder(const std::string& path) { Noted(win::RemoveEmptyFolder(top_, path)); }
 
 bool DiskFileSink::MoveFolderIntoPlace(const std::string& folder, const std::string& target,
                                        const std::vector<std::string>&) {
-    return win::MoveFolderIntoPlace(folder, target);
+    return win::MoveFolderIntoPlace(top_, folder, target);
 }
 
 FolderContents DiskFileSink::ContentsOf(const std::string& folder) {
-    win::FolderListing tree = win::TreeBelow(folder);
+    win::FolderListing tree = win::TreeBelow(top_, folder);
     return {std::move(tree.files), std::move(tree.folders)};
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 // The install's files on disk, through the Win32 layer. The staged entries'
 // file calls run on worker threads (BackgroundFiles).
+#include <functional>
+
 #include "engine/BackgroundFiles.h"
 #include "engine/FileSink.h"
+#include "platform/win/LinkSafe.h"
 
 namespace vx {
 
 class DiskFileSink final : public FileSink {
 public:
+    // Hears of every link met: what was done with it, and where.
+    using LinkNote = std::function<void(const std::string& what, const std::string& link)>;
+    explicit DiskFileSink(LinkNote note = {}) : note_(std::move(note)) {}
+    void KeepInside(const std::string& folder) override { top_ = folder; }
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override;
     void MakeFolder(const std::string& path) override;
@@ -25,6 +32,11 @@ public:
     std::vector<FailedWrite> FinishWrites() override;
 
 private:
+    // Tells the link a call met; true when one stood in the way and stays.
+    bool Noted(const win::LinkSafeResult& result);
+
+    LinkNote note_;
+    std::string top_;
     BackgroundFiles background_;
 };
 

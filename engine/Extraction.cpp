@@ -77,6 +77,7 @@ public:
     Staging(FileSink& files, const std::string& installFolder)
         : files_(files), installFolder_(installFolder), folder_(installFolder + "\\" + kStagingFolderName),
           newInstallFolder_(!files.FolderExists(installFolder)), folders_(files) {
+        files_.KeepInside(installFolder_);
         files_.MakeFolder(installFolder_);
         ClearFolder(files_, folder_);  // a run ended from outside left these behind
         files_.MakeFolder(folder_);
@@ -186,7 +187,7 @@ void DropUnfinished(std::vector<StagedEntry>& staged, const std::vector<FailedWr
 }
 
 // The main program decides whether a copy counts as current: it goes last.
-bool IsMainProgram(const std::string& name) { return AsciiUpper(name) == AsciiUpper(kMainProgram + 1); }
+bool IsMainProgram(const std::string& name) { return SameAsciiNoCase(name, kMainProgram + 1); }
 
 // The folders above an entry, outermost first: "a\\b\\c.txt" gives "a" and
 // "a\\b". Double-byte characters are kept whole.

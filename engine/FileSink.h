@@ -39,6 +39,10 @@ struct FolderContents {
 class FileSink {
 public:
     virtual ~FileSink() = default;
+    // Every later call works inside `folder` (the install folder) and never
+    // passes through a link below it: a link met is removed as a link, or
+    // left alone and the call fails.
+    virtual void KeepInside(const std::string& folder) { (void)folder; }
     // True for an existing file; a folder of that name does not count.
     virtual bool FileExists(const std::string& path) = 0;
     virtual bool FolderExists(const std::string& path) = 0;

@@ -2,6 +2,11 @@
 #include <exception>
 #include <string>
 
+// The caption of the setup program's notices, and the notice for an install
+// folder it cannot use.
+inline constexpr char kNoticeCaption[] = "提示信息";
+inline constexpr char kBadFolderText[] = "安装路径错误，请选择！";
+
 // The text a person is shown for an error that ended the start-up or an
 // install run: a damaged package gets a plain explanation in front of the
 // technical detail.

@@ -27,8 +27,6 @@ namespace {
 
 constexpr char kMutexName[] = "VEvored安装包";
 constexpr char kAlreadyRunning[] = "VEvored安装包已经运行.";
-constexpr char kBadFolder[] = "安装路径错误，请选择！";
-constexpr char kNoticeCaption[] = "提示信息";
 constexpr char kNoLogFile[] = "无法创建安装日志文件。";
 constexpr char kFolderCharacter[] = "路径中有无法使用的字符。";
 constexpr char kFolderEnding[] = "文件夹名称不能以空格或句点结尾。";
@@ -96,7 +94,7 @@ FolderChoice FolderFromCommandLine(std::wstring typed) {
 
 ExitCode RefuseFolder(const std::string& whyUtf8, const std::string& boxLine = {}) {
     SetupLog.NoteUtf8("install folder refused", whyUtf8);
-    ReportMessage(nullptr, boxLine.empty() ? std::string(kBadFolder) : std::string(kBadFolder) + "\r\n" + boxLine,
+    ReportMessage(nullptr, boxLine.empty() ? std::string(kBadFolderText) : std::string(kBadFolderText) + "\r\n" + boxLine,
                   kNoticeCaption, MB_OK | MB_ICONWARNING);
     return ExitCode::BadCommandLine;
 }

@@ -10,6 +10,7 @@ class LoggedFileSink final : public FileSink {
 public:
     LoggedFileSink(FileSink& files, InstallLog& log) : files_(files), log_(log) {}
 
+    void KeepInside(const std::string& folder) override { files_.KeepInside(folder); }
     // An existing file is asked about only by the keep rule: it stays.
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override { return files_.FolderExists(path); }

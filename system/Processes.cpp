@@ -24,8 +24,7 @@ void KillProcessesNamed(const std::string& exeName) {
         const auto imageName = WideToCp936(process.imageName);
         // The setup program never stops itself, whatever it is named.
         if (imageName && process.id != CurrentProcessId() && MatchesImageName(*imageName, exeName)) {
-            const bool ended = EndProcessAndWait(process.id, kEndWaitMs);
-            SetupLog.Note(ended ? "process ended" : "process did NOT end",
+            SetupLog.Note(ProcessStopText(EndProcessAndWait(process, kEndWaitMs)),
                           *imageName + " (" + std::to_string(process.id) + ")");
         }
     }

@@ -1,4 +1,5 @@
 // The uninstall entry, the optional auto-start value and the product key.
+#include "base/CommandLineWords.h"
 #include "base/FolderLevels.h"
 #include "engine/package/Manifest.h"
 #include "platform/TextCp936.h"
@@ -15,10 +16,6 @@ namespace vx {
 using namespace win;
 
 namespace {
-
-// Command values are stored quoted: unquoted, "C:\My Games\..." would let
-// whoever can create "C:\My.exe" have it run instead.
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // Writes one value of the open key and says so in the install log.
 void Write(TRegistry& registry, const char* key, const std::string& name, const std::string& value) {
@@ -78,12 +75,12 @@ void WriteRegistryEntries(const InstallHost& host) {
 
         if (Opened(registry, kUninstallKey)) {
             Write(registry, kUninstallKey, "DisplayName", kProductName + version);
-            Write(registry, kUninstallKey, "UninstallString", Quoted(uninstaller));
+            Write(registry, kUninstallKey, "UninstallString", CommandLineQuoted(uninstaller));
             Write(registry, kUninstallKey, "DisplayIcon", mainProgram);
             Write(registry, kUninstallKey, "Publisher", kPublisher);
             Write(registry, kUninstallKey, "DisplayVersion", version);
             // What package managers and the system's list read besides.
-            Write(registry, kUninstallKey, "QuietUninstallString", Quoted(uninstaller) + " /S");
+            Write(registry, kUninstallKey, "QuietUninstallString", CommandLineQuoted(uninstaller) + " /S");
             const unsigned createdLevels = LevelsToRecord(registry, folder);
             Write(registry, kUninstallKey, "InstallLocation", folder);
             Write(registry, kUninstallKey, kCreatedFolderLevelsValue, createdLevels);
@@ -93,7 +90,7 @@ void WriteRegistryEntries(const InstallHost& host) {
             registry.CloseKey();
         }
         if (host.Chosen(InstallChoice::AutoStart) && Opened(registry, kRunKey)) {
-            Write(registry, kRunKey, kRunValueName, Quoted(mainProgram));
+            Write(registry, kRunKey, kRunValueName, CommandLineQuoted(mainProgram));
             registry.CloseKey();
         }
         if (Opened(registry, kProductKey)) {

@@ -54,6 +54,9 @@ public:
         if (result.outcome == FileRemoval::Removed) note_("link removed", Shown(link));
         else if (result.outcome == FileRemoval::AtRestart) note_("link scheduled for removal at restart", Shown(link));
         else if (result.outcome == FileRemoval::Failed) note_("link NOT removed", Shown(link));
+        // A file-system link stood at the shortcut's name: never its target.
+        else if (result.outcome == FileRemoval::LinkRemoved) note_("link removed (its target left alone)", Shown(link));
+        else if (result.outcome == FileRemoval::LinkLeft) note_("link left alone (nothing removed through it)", Shown(link));
     }
 
 private:

@@ -2,7 +2,6 @@
 // their files are removed.
 #include "platform/TextCp936.h"
 #include "platform/win/PathCompare.h"
-#include "platform/win/ProgramProcesses.h"
 #include "platform/win/Processes.h"
 #include "system/RemovalSteps.h"
 
@@ -18,8 +17,7 @@ void StopProgramsIn(const std::wstring& installFolder, unsigned long spared, con
     for (const ProcessEntry& program : ListProcesses()) {
         if (program.id == CurrentProcessId() || program.id == spared || !IsInsideFolder(program.path, installFolder))
             continue;
-        const bool ended = EndProcessAndWait(program.id, kEndWaitMs);
-        note(ended ? "process ended" : "process did NOT end",
+        note(ProcessStopText(EndProcessAndWait(program, kEndWaitMs)),
              WideToCp936(program.path).value_or("?") + " (" + std::to_string(program.id) + ")");
     }
 }

@@ -43,30 +43,42 @@ Removal MachineUninstallSteps::RemoveFile(const std::string& entry) {
     // running program's file cannot be deleted, but it can move to this
     // copy's temporary folder, which goes once both have ended.
     if (waiter_ != 0 && AsciiUpper(entry) == AsciiUpper(kUninstallerName) &&
-        MoveFileAway(path, tempFolder_ + L"waiting-" + Cp936ToWide(kUninstallerName))) {
+        MoveFileAway(path, tempFolder_ + L"waiting-" + Cp936ToWide(kUninstallerName), installFolder_)) {
         log_.Note("file removed (moved to the temporary folder until the uninstaller ends)", Shown(entry));
         return Removal::Removed;
     }
-    const FileRemovalResult result = RemoveFileOrScheduleIt(path);
+    const FileRemovalResult result = RemoveFileOrScheduleIt(path, installFolder_);
     switch (result.outcome) {
         case FileRemoval::Removed: log_.Note("file removed", Shown(entry)); return Removal::Removed;
         case FileRemoval::Missing: log_.Note("file already gone", Shown(entry)); return Removal::Missing;
         case FileRemoval::AtRestart:
             log_.Note("file in use, scheduled for removal at restart", Shown(entry) + ": " + SystemErrorText(result.error));
             return Removal::AtRestart;
+        // What the install wrote is not there: a link stands in its place or
+        // in a folder's above it.
+        case FileRemoval::LinkRemoved:
+        case FileRemoval::LinkLeft: NoteLink(result, Shown(entry)); return Removal::Missing;
         case FileRemoval::Failed: break;
     }
     log_.FileFailed(Shown(entry), SystemErrorText(result.error));
     return Removal::Failed;
 }
 
+void MachineUninstallSteps::NoteLink(const FileRemovalResult& result, const std::string& entry) {
+    log_.Note(result.outcome == FileRemoval::LinkRemoved ? "link removed (its target left alone)"
+                                                         : "link left alone (nothing removed through it)",
+              ShownPath936(result.link) + " (for " + entry + ")");
+}
+
 bool MachineUninstallSteps::RemoveFolder(const std::wstring& path, bool atRestart) {
     const std::string shown = WideToCp936(path).value_or("?");
-    const std::wstring extended = ExtendedPath(path);
-    if (GetFileAttributesW(extended.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-    if (RemoveEmptyFolder(extended)) {
-        log_.Note("folder removed", shown);
-        return true;
+    const FileRemovalResult result = win::RemoveFolderIfEmpty(path, installFolder_);
+    switch (result.outcome) {
+        case FileRemoval::Missing: return true;
+        case FileRemoval::Removed: log_.Note("folder removed", shown); return true;
+        case FileRemoval::LinkRemoved: NoteLink(result, shown); return true;
+        case FileRemoval::LinkLeft: NoteLink(result, shown); return false;
+        default: break;
     }
     if (atRestart && RemoveAtRestart(path)) {
         log_.Note("folder scheduled for removal at restart, once empty", shown);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win/FileRemoval.h"
 #include "startup/InstallLog.h"
 #include "uninstall/UninstallRun.h"
 
@@ -30,6 +31,7 @@ private:
     // Removes a folder once empty, or schedules it; says which in the log.
     // True when it went, was already gone, or was scheduled.
     bool RemoveFolder(const std::wstring& path, bool atRestart);
+    void NoteLink(const win::FileRemovalResult& result, const std::string& entry);
 
     std::wstring installFolder_, tempFolder_;
     unsigned long waiter_;

@@ -7,6 +7,7 @@
 // once both processes have ended.
 #include <windows.h>
 
+#include "base/CommandLineWords.h"
 #include "base/ProductNames.h"
 #include "platform/TextCp936.h"
 #include "platform/win/Application.h"
@@ -75,8 +76,6 @@ int Finish(int code) {
     return code;
 }
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
 // The part started from the install folder: copy, run, wait, pass the code on.
@@ -97,7 +96,7 @@ int RunFromInstallFolder(const UninstallSwitches& switches) {
     SetCurrentDirectoryW(copyFolder.c_str());
     UniqueHandle process;
     if (CopyFileW(own.c_str(), copy.c_str(), FALSE))
-        process = StartProcess(copy, Quoted(copy) + L" " + CommandLineForCopy(switches, installFolder, GetCurrentProcessId()),
+        process = StartProcess(copy, CommandLineQuoted(copy) + L" " + CommandLineForCopy(switches, installFolder, GetCurrentProcessId()),
                                copyFolder);
     if (!process) {
         RemoveFileOrScheduleIt(copy);
@@ -118,9 +117,9 @@ void LeaveCleanupJob(const std::wstring& copyFolder) {
     const std::wstring ping = std::wstring(system) + L"\\ping.exe";
     // No parentheses: Wine's command processor fails "rd" inside a block.
     // Once the folder is gone, the remaining rounds do nothing.
-    const std::wstring line = Quoted(std::wstring(system) + L"\\cmd.exe") + L" /d /q /c for /l %i in (1,1,600) do @if exist " +
-                              Quoted(folder) + L" rd /s /q " + Quoted(folder) + L" & if exist " + Quoted(folder) + L" " +
-                              Quoted(ping) + L" -n 2 127.0.0.1 >nul";
+    const std::wstring line = CommandLineQuoted(std::wstring(system) + L"\\cmd.exe") + L" /d /q /c for /l %i in (1,1,600) do @if exist " +
+                              CommandLineQuoted(folder) + L" rd /s /q " + CommandLineQuoted(folder) + L" & if exist " + CommandLineQuoted(folder) + L" " +
+                              CommandLineQuoted(ping) + L" -n 2 127.0.0.1 >nul";
     if (!StartHiddenConsoleProgram(line, system)) UninstallLog.Note("temporary folder NOT scheduled for removal");
 }
 

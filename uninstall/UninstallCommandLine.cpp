@@ -6,23 +6,14 @@ namespace vx {
 
 namespace {
 
-wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
-
 std::wstring Apply(const std::wstring& token, UninstallSwitches& switches, bool& keepGiven) {
     if (token.size() < 2 || (token[0] != L'/' && token[0] != L'-')) return L"not a switch: " + token;
     const std::wstring_view name = std::wstring_view(token).substr(1);
     const auto value = [&](std::wstring_view prefix) { return std::wstring(name.substr(prefix.size())); };
-    if (EqualsNoCase(name, L"S")) switches.silent = true;
+    if (SameAsciiNoCase(name, L"S")) switches.silent = true;
     else if (name == L"?") switches.help = true;
-    else if (EqualsNoCase(name, L"PURGE")) switches.purge = true;
-    else if (EqualsNoCase(name, L"KEEPSETTINGS")) keepGiven = true;
+    else if (SameAsciiNoCase(name, L"PURGE")) switches.purge = true;
+    else if (SameAsciiNoCase(name, L"KEEPSETTINGS")) keepGiven = true;
     else if (StartsWithNoCase(name, L"LOG=")) {
         if (name.size() == 4) return L"/LOG= needs a file name";
         switches.logFile = value(L"LOG=");
@@ -38,8 +29,6 @@ std::wstring Apply(const std::wstring& token, UninstallSwitches& switches, bool&
     }
     return {};
 }
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 }  // namespace
 
@@ -64,8 +53,8 @@ std::wstring CommandLineForCopy(const UninstallSwitches& switches, const std::ws
     std::wstring line;
     if (switches.silent) line += L"/S ";
     line += switches.purge ? L"/PURGE " : L"/KEEPSETTINGS ";
-    if (switches.logFile) line += Quoted(L"/LOG=" + *switches.logFile) + L" ";
-    line += Quoted(L"/_FOLDER=" + installFolder) + L" /_WAITER=" + std::to_wstring(waitingProcess);
+    if (switches.logFile) line += CommandLineQuoted(L"/LOG=" + *switches.logFile) + L" ";
+    line += CommandLineQuoted(L"/_FOLDER=" + installFolder) + L" /_WAITER=" + std::to_wstring(waitingProcess);
     return line;
 }
 

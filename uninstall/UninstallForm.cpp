@@ -2,64 +2,14 @@
 // frameless chrome and what its buttons do.
 #include "uninstall/UninstallForm.h"
 
-#include "wizard/Artwork.h"
-
 namespace {
-
 constexpr char kTitle[] = "VEvored  卸载向导";
-constexpr char kUiFont[] = "微软雅黑";
-constexpr TColor kTextGrey = 0x555555;
-constexpr TColor kHeadingGrey = 0x333333;
-constexpr TColor kProgressGreen = 0x1AA151;
-
-struct Place {
-    int left, top, width, height;
-};
-constexpr Place kMainButton = {171, 298, 251, 69};
-
-template <typename Control>
-Control* Create(TComponent* owner, TWinControl* parent) {
-    auto* control = new Control(owner);
-    control->SetParent(parent);
-    return control;
-}
-
-void SetFont(TFont& font, int pixels, TColor color) {
-    font.SetName(kUiFont);
-    font.SetHeight(-pixels);
-    font.SetColor(color);
-}
-
-template <typename Button>
-void Dress(Button* button, const ButtonPictures& pictures) {
-    button->SetButtonLayout(blImage);
-    button->SetButtonStyle(bsNoFrame);
-    button->SetShowCaption(false);
-    button->SetImageNormal(pictures.normal);
-    button->SetImageOver(pictures.over);
-    button->SetImageDown(pictures.down);
-    if (!pictures.disabled.Empty()) button->SetImageDisabled(pictures.disabled);
-}
-
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent) {
-    TLabel* label = Create<TLabel>(owner, parent);
-    label->SetTransparent(true);
-    label->SetParentFont(false);
-    return label;
-}
-
 }  // namespace
 
-TUninstallForm::TUninstallForm() : TForm(nullptr, TFormBorderStyle::bsNone) {
-    SetCaption(kTitle);
-    SetColor(clBtnFace);
-    Font().SetCharset(ANSI_CHARSET);
+TUninstallForm::TUninstallForm() : TSkinnedForm(kTitle) {
     CreateControls();
     LayOut();
-    chrome_ = std::make_unique<FramelessChrome>(*this, *pages_);
-    chrome_->ApplyRoundedRegion();
-    SetDoubleBuffered(true);
-    pages_->SetDoubleBuffered(true);
+    PutOnChrome(*pages_);
     // Closing the window (Alt+F4) is the close button: only before the run
     // starts or after it has ended.
     OnClose = [this](TObject*, TCloseAction& action) {
@@ -67,45 +17,51 @@ TUninstallForm::TUninstallForm() : TForm(nullptr, TFormBorderStyle::bsNone) {
     };
 }
 
-// The chrome (a member) gives the page control its own handling back before
-// the base class destroys the windows.
 TUninstallForm::~TUninstallForm() = default;
 
 void TUninstallForm::CreateControls() {
-    pages_ = Create<TPageControl>(this, this);
+    const auto makeLabel = [this](TWinControl* parent) {
+        TLabel* label = Create<TLabel>(parent);
+        label->SetTransparent(true);
+        label->SetParentFont(false);
+        return label;
+    };
+    pages_ = Create<TPageControl>(this);
     for (TTabSheet** page : {&confirmPage_, &progressPage_, &donePage_}) {
         *page = new TTabSheet(this);
         (*page)->SetPageControl(pages_);
     }
-    confirmBackground_ = Create<TImage>(this, confirmPage_);
-    question_ = MakeLabel(this, confirmPage_);
+    confirmBackground_ = Create<TImage>(confirmPage_);
+    question_ = makeLabel(confirmPage_);
     question_->SetCaption("确定要从您的电脑中卸载 VEvored 吗？");
-    folder_ = MakeLabel(this, confirmPage_);
-    keepSettings_ = Create<TZQCheckBox>(this, confirmPage_);
+    folder_ = makeLabel(confirmPage_);
+    keepSettings_ = Create<TZQCheckBox>(confirmPage_);
     keepSettings_->SetCaption("保留游戏设置（config.ini、login.ini）");
     keepSettings_->SetChecked(true);
-    uninstallButton_ = Create<TVxButton>(this, confirmPage_);
-    confirmClose_ = Create<TVxWinButton>(this, confirmPage_);
+    uninstallButton_ = Create<TVxButton>(confirmPage_);
+    confirmClose_ = Create<TVxWinButton>(confirmPage_);
 
-    progressBackground_ = Create<TImage>(this, progressPage_);
-    progress_ = Create<TRzProgressBar>(this, progressPage_);
+    progressBackground_ = Create<TImage>(progressPage_);
+    progress_ = Create<TRzProgressBar>(progressPage_);
     progress_->BarColor = progress_->BarColorStop = kProgressGreen;
     progress_->SetParentFont(false);
     progress_->SetPercent(0);
 
-    doneBackground_ = Create<TImage>(this, donePage_);
-    for (TLabel*& line : doneLines_) line = MakeLabel(this, donePage_);
-    doneButton_ = Create<TVxButton>(this, donePage_);
-    doneClose_ = Create<TVxWinButton>(this, donePage_);
+    doneBackground_ = Create<TImage>(donePage_);
+    for (TLabel*& line : doneLines_) line = makeLabel(donePage_);
+    doneButton_ = Create<TVxButton>(donePage_);
+    doneClose_ = Create<TVxWinButton>(donePage_);
 
     for (TImage* background : {confirmBackground_, progressBackground_, doneBackground_}) {
         background->SetAutoSize(true);
-        background->OnMouseMove = [this](TObject*, TShiftState, int, int) { chrome_->DragByPicture(); };
+        background->OnMouseMove = [this](TObject*, TShiftState, int, int) { DragByPicture(); };
     }
     uninstallButton_->SetDefault(true);
     doneButton_->SetDefault(true);
     confirmClose_->SetCancel(true);
     doneClose_->SetCancel(true);
+    for (TVxButton* button : {uninstallButton_, doneButton_}) StyleAsPicture(button);
+    for (TVxWinButton* button : {confirmClose_, doneClose_}) StyleAsPicture(button);
 
     uninstallButton_->SetAccessibleName("立即卸载");
     doneButton_->SetAccessibleName("完成");
@@ -122,14 +78,9 @@ void TUninstallForm::CreateControls() {
 // Places, fonts and pictures at the form's scale, in design pixels at 100 %.
 void TUninstallForm::LayOut() {
     const int dpi = Dpi();
-    auto place = [this](TControl* control, const Place& at) {
-        control->SetBounds(Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height));
-    };
-    SetClientSize(Scaled(591), Scaled(391));
-    SetFont(Font(), Scaled(13), kTextGrey);
-    place(pages_, {0, 0, 595, 414});
+    LayOutFrame(*pages_);
     const auto background = [&](TImage* image, const wchar_t* picture) {
-        place(image, {2, 0, 591, 391});
+        PlaceAt(image, kBackgroundPlace);
         TPNGObject loaded;
         LoadPicture(loaded, picture, dpi);
         image->SetPicture(loaded);
@@ -139,32 +90,29 @@ void TUninstallForm::LayOut() {
     background(doneBackground_, L"BG_UNINSTALL");
 
     const ButtonPictures uninstall(L"BTN_UNINSTALL", dpi), done(L"BTN_DONE", dpi), close(L"BTN_CLOSE", dpi);
-    place(uninstallButton_, kMainButton);
-    place(doneButton_, kMainButton);
+    PlaceAt(uninstallButton_, kMainButtonPlace);
+    PlaceAt(doneButton_, kMainButtonPlace);
     Dress(uninstallButton_, uninstall);
     Dress(doneButton_, done);
-    const int closeLeft = close.normal.Empty() ? Scaled(556) : Scaled(2) + Scaled(591) - close.normal.Width();
-    for (TVxWinButton* closeButton : {confirmClose_, doneClose_}) {
-        closeButton->SetBounds(closeLeft, 0, Scaled(40), Scaled(19));
-        Dress(closeButton, close);
-    }
+    PlaceCloseButtons({confirmClose_, doneClose_}, close.normal.Empty() ? Scaled(kClosePictureWidth) : close.normal.Width());
+    for (TVxWinButton* closeButton : {confirmClose_, doneClose_}) Dress(closeButton, close);
 
-    place(question_, {60, 172, 480, 26});
+    PlaceAt(question_, {60, 172, 480, 26});
     SetFont(question_->Font(), Scaled(17), kHeadingGrey);
-    place(folder_, {60, 206, 480, 22});
+    PlaceAt(folder_, {60, 206, 480, 22});
     SetFont(folder_->Font(), Scaled(13), kTextGrey);
     TPNGObject checked, unchecked;
     LoadPicture(checked, L"CHK_CHECKED", dpi);
     LoadPicture(unchecked, L"CHK_UNCHECKED", dpi);
-    place(keepSettings_, {58, 240, 420, 24});
+    PlaceAt(keepSettings_, {58, 240, 420, 24});
     keepSettings_->SetCheckImage(checked);
     keepSettings_->SetUnCheckImage(unchecked);
 
-    place(progress_, {31, 194, 518, 20});
+    PlaceAt(progress_, kProgressBarPlace);
     SetFont(progress_->Font(), Scaled(12), clWindow);
 
     for (int i = 0; i < 5; ++i) {
-        place(doneLines_[i], {40, 166 + i * 24 + (i > 0 ? 8 : 0), 511, 24});
+        PlaceAt(doneLines_[i], {40, 166 + i * 24 + (i > 0 ? 8 : 0), 511, 24});
         SetFont(doneLines_[i]->Font(), Scaled(i == 0 ? 17 : 13), i == 0 ? kHeadingGrey : kTextGrey);
     }
 }
@@ -203,10 +151,4 @@ void TUninstallForm::CloseClick() {
 
 void TUninstallForm::DoneClick() {
     if (!running_) Close();
-}
-
-void TUninstallForm::DpiChanged(const RECT& suggested) {
-    LayOut();
-    chrome_->ApplyRoundedRegion();
-    SetBounds(suggested.left, suggested.top, Width(), Height());
 }

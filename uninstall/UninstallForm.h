@@ -11,14 +11,14 @@
 #include "controls/uVxWinButton.h"
 #include "controls/uZQCheckBox.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/FramelessChrome.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/win/Application.h"
+#include "skin/SkinnedForm.h"
 
-class TUninstallForm : public TForm, public vx::win::IMainForm {
+class TUninstallForm : public TSkinnedForm, public vx::win::IMainForm {
 public:
     TUninstallForm();
     ~TUninstallForm() override;
@@ -42,8 +42,7 @@ public:
 
 private:
     void CreateControls();
-    void LayOut();
-    void DpiChanged(const RECT& suggested) override;
+    void LayOut() override;
     void SetProgress(int percent);
 
     TPageControl* pages_ = nullptr;
@@ -55,7 +54,6 @@ private:
     TVxWinButton *confirmClose_ = nullptr, *doneClose_ = nullptr;
     TRzProgressBar* progress_ = nullptr;
     TLabel* doneLines_[5] = {};
-    std::unique_ptr<FramelessChrome> chrome_;
 
     std::string installFolder_;
     Removal removal_;

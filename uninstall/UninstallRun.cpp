@@ -13,12 +13,10 @@ int UninstallReport::ExitCode() const {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return AsciiUpper(a) == AsciiUpper(b); }
-
 // Removed last, and only when everything else went: the log and the program
 // that can read it again.
 bool IsKeptForRetry(std::string_view entry) {
-    return SameName(entry, kInstallLogName) || SameName(entry, kUninstallerName);
+    return SameAsciiNoCase(entry, kInstallLogName) || SameAsciiNoCase(entry, kUninstallerName);
 }
 
 void Remove(UninstallSteps& steps, const std::string& entry, UninstallReport& report) {

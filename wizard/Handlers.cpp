@@ -2,6 +2,7 @@
 // cancel and close, and starting the installed program.
 #include "platform/win/Files.h"
 #include "platform/win/WindowChrome.h"
+#include "startup/ErrorText.h"
 #include "startup/RunReport.h"
 #include "startup/uComm.h"
 #include "system/CreatedFolders.h"
@@ -12,8 +13,6 @@ using namespace vx::win;
 
 namespace {
 constexpr int kOptionsPage = 1, kProgressPage = 2;
-constexpr char kBadFolder[] = "安装路径错误，请选择！";
-constexpr char kNoticeCaption[] = "提示信息";
 }  // namespace
 
 std::string BrowseForFolder(const std::string& title, HWND owner) { return BrowseForFolderDialog(owner, title); }
@@ -26,6 +25,10 @@ void TMain_Frm::UseInstallFolder(const std::string& folder) {
 void TMain_Frm::VxWinButton9Click(TObject*) {
     // Short of space: the options page, where another folder can be chosen.
     if (!EnoughSpaceFor(SetupPath_edt->Text())) return PageControl1->SetActivePageIndex(kOptionsPage);
+    InstallOnProgressPage();
+}
+
+void TMain_Frm::InstallOnProgressPage() {
     PageControl1->SetActivePageIndex(kProgressPage);
     Application().ProcessMessages();
     try {
@@ -60,7 +63,7 @@ void TMain_Frm::VxButton1Click(TObject*) {
 void TMain_Frm::VxButton2Click(TObject*) {
     const auto folder = vx::InstallFolderFor(SetupPath_edt->Text());
     if (!folder) {
-        ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
+        ReportMessage(Handle(), kBadFolderText, kNoticeCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     // Checked before the folder is made: a drive that is too small gets no
@@ -69,17 +72,11 @@ void TMain_Frm::VxButton2Click(TObject*) {
     vx::NoteFolderBeforeCreating(*folder);
     ForceDirectories(*folder);
     if (!DirectoryExists(*folder)) {
-        ReportMessage(Handle(), kBadFolder, kNoticeCaption, MB_OK | MB_ICONWARNING);
+        ReportMessage(Handle(), kBadFolderText, kNoticeCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     SetupPath_edt->SetText(*folder);
-    PageControl1->SetActivePageIndex(kProgressPage);
-    Application().ProcessMessages();
-    try {
-        RunInstall();
-    } catch (const std::exception& error) {
-        ReportRunError(error);
-    }
+    InstallOnProgressPage();
 }
 
 void TMain_Frm::VxButton4Click(TObject*) {

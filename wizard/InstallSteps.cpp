@@ -60,8 +60,6 @@ void RefuseLogFileInTheWay(vx::ByteSource& source, const std::string& folder) {
         throw LogFileInTheWay("the /LOG= file is a file the install writes: " + folder + "\\" + *relative);
 }
 
-constexpr char kNoticeCaption[] = "提示信息";
-
 }  // namespace
 
 bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
@@ -173,7 +171,7 @@ void TMain_Frm::MarkInstallComplete() {
     // An install with files that could not be written is not whole: the next
     // run does it again.
     if (Outcome.SomeEntryFailed()) return SetupLog.Note("install left pending", "some files could not be written");
-    vx::DiskFileSink disk;
+    vx::DiskFileSink disk{NoteLink};
     vx::MarkInstallComplete(installHost_, disk);
 }
 void TMain_Frm::CloseMainWindow() { Close(); }

@@ -14,8 +14,11 @@
 #include "startup/LoggedFileSink.h"
 #include "startup/RunReport.h"
 
+// The install's disk, telling the setup log of every link it meets.
+inline void NoteLink(const std::string& what, const std::string& link) { SetupLog.Note(what, link); }
+
 struct PackageStage {
-    vx::DiskFileSink disk;
+    vx::DiskFileSink disk{NoteLink};
     vx::LoggedFileSink files{disk, SetupLog};
     std::optional<vx::win::FileSource> source;
     std::unique_ptr<vx::StagedPayload> payload;  // none: cancelled, or failed with `error`

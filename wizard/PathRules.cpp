@@ -30,7 +30,7 @@ std::optional<std::string> InstallFolderFor(std::string_view typed) {
     if (last == folder.size() - 1 && folder[last] == '\\') folder.pop_back();
     const std::string_view tail = std::string_view(folder).substr(
         folder.size() >= kProductFolder.size() ? folder.size() - kProductFolder.size() : 0);
-    if (AsciiUpper(tail) != AsciiUpper(kProductFolder)) folder += "\\ZORozizir";
+    if (!SameAsciiNoCase(tail, kProductFolder)) folder += "\\ZORozizir";
     return folder;
 }
 

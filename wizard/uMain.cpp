@@ -3,63 +3,14 @@
 #include "startup/uComm.h"
 #include "wizard/uMain.h"
 
-#include "wizard/Artwork.h"
 #include "wizard/PackageStage.h"
 #include "wizard/WizardPictures.h"
 
 namespace {
-
 constexpr char kDefaultFolder[] = "C:\\Program Files\\ZORozizir";
-constexpr char kUiFont[] = "微软雅黑";
-constexpr TColor kTextGrey = 0x555555;
-constexpr TColor kProgressGreen = 0x1AA151;
-struct Place {
-    int left, top, width, height;
-};
-constexpr Place kMainButton = {171, 298, 251, 69};
-constexpr int kClosePictureWidth = 37;
-
-void SetFont(TFont& font, const char* name, int pixels, TColor color) {
-    font.SetName(name);
-    font.SetHeight(-pixels);
-    font.SetColor(color);
-}
-
-void Style(TVxButton* button) {
-    button->SetButtonLayout(blImage);
-    button->SetButtonStyle(bsNoFrame);
-    button->SetDown(false);
-    button->SetGroupID(0);
-    button->SetShowCaption(false);
-}
-
-void Style(TVxWinButton* button) {
-    button->SetButtonLayout(blImage);
-    button->SetButtonStyle(bsNoFrame);
-    button->SetDown(false);
-    button->SetShowCaption(false);
-}
-
-template <typename Button>
-void Dress(Button* button, const ButtonPictures& pictures, bool hasDisabled) {
-    button->SetImageNormal(pictures.normal);
-    button->SetImageOver(pictures.over);
-    button->SetImageDown(pictures.down);
-    if (hasDisabled) button->SetImageDisabled(pictures.disabled);
-}
-
-template <typename Control>
-Control* Create(TComponent* owner, TWinControl* parent) {
-    auto* control = new Control(owner);
-    control->SetParent(parent);
-    return control;
-}
-
 }  // namespace
 
-// The chrome (a member) gives the page control its own handling back before
-// the base class destroys the windows; a staged payload never committed
-// takes its temporaries with it.
+// A staged payload never committed takes its temporaries with it.
 TMain_Frm::~TMain_Frm() = default;
 
 TMain_Frm::TMain_Frm() : TMain_Frm(std::make_unique<vx::win::TTimer>()) {}
@@ -67,12 +18,9 @@ TMain_Frm::TMain_Frm() : TMain_Frm(std::make_unique<vx::win::TTimer>()) {}
 // The start timer counts from its creation: making the window and the
 // controls, and staging an unattended run, fall inside its second.
 TMain_Frm::TMain_Frm(std::unique_ptr<vx::win::TTimer> startTimer)
-    : TForm(nullptr, TFormBorderStyle::bsNone), Timer1(std::move(startTimer)) {
+    : TSkinnedForm(kAppTitle), Timer1(std::move(startTimer)) {
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(true);
-    SetCaption(kAppTitle);
-    SetColor(clBtnFace);
-    Font().SetCharset(ANSI_CHARSET);
     CheckEmbeddedPictures();
     // A form that will show decodes its pictures while it makes its controls.
     if (vx::win::Application().ShowMainForm) pictureLoad_ = std::make_unique<WizardPictureLoad>(Dpi());
@@ -85,7 +33,7 @@ TMain_Frm::TMain_Frm(std::unique_ptr<vx::win::TTimer> startTimer)
 // The controls and their settings; their places, fonts and pictures depend
 // on the screen's scale and are set by LayOut.
 void TMain_Frm::CreateControls() {
-    PageControl1 = Create<TPageControl>(this, this);
+    PageControl1 = Create<TPageControl>(this);
     TTabSheet** pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4};
     for (TTabSheet** page : pages) {
         *page = new TTabSheet(this);
@@ -94,20 +42,20 @@ void TMain_Frm::CreateControls() {
     }
 
     // Welcome page: install with the default folder, or go custom.
-    Image2 = Create<TImage>(this, TabSheet1);
-    VxButton1 = Create<TVxButton>(this, TabSheet1);
-    lbl1 = Create<TLabel>(this, TabSheet1);
+    Image2 = Create<TImage>(TabSheet1);
+    VxButton1 = Create<TVxButton>(TabSheet1);
+    lbl1 = Create<TLabel>(TabSheet1);
     lbl1->SetCaption(kDefaultFolder);
     lbl1->SetTransparent(true);
     lbl1->SetParentFont(false);
-    VxWinButton7 = Create<TVxButton>(this, TabSheet1);
-    VxWinButton1 = Create<TVxWinButton>(this, TabSheet1);
+    VxWinButton7 = Create<TVxButton>(TabSheet1);
+    VxWinButton1 = Create<TVxWinButton>(TabSheet1);
 
     // Options page: folder and the three choices.
-    Image3 = Create<TImage>(this, TabSheet2);
-    VxButton2 = Create<TVxButton>(this, TabSheet2);
-    VxWinButton5 = Create<TVxButton>(this, TabSheet2);
-    SetupPath_edt = Create<TRzEdit>(this, TabSheet2);
+    Image3 = Create<TImage>(TabSheet2);
+    VxButton2 = Create<TVxButton>(TabSheet2);
+    VxWinButton5 = Create<TVxButton>(TabSheet2);
+    SetupPath_edt = Create<TRzEdit>(TabSheet2);
     SetupPath_edt->SetParentFont(false);
     SetupPath_edt->SetColor(clWhite);
     SetupPath_edt->FrameVisible = true;
@@ -122,31 +70,31 @@ void TMain_Frm::CreateControls() {
                    {&RzCheckBox3, "创建快速启动项", false},
                    {&RzCheckBox1, "开机自动启动程序", false}};
     for (const auto& choice : choices) {
-        auto* box = Create<TZQCheckBox>(this, TabSheet2);
+        auto* box = Create<TZQCheckBox>(TabSheet2);
         box->SetCaption(choice.caption);
         box->SetChecked(choice.checked);
         *choice.box = box;
     }
-    VxWinButton2 = Create<TVxWinButton>(this, TabSheet2);
+    VxWinButton2 = Create<TVxWinButton>(TabSheet2);
 
     // Progress page.
-    Image4 = Create<TImage>(this, TabSheet3);
-    VxButton3 = Create<TVxButton>(this, TabSheet3);
-    RzProgressBar2 = Create<TRzProgressBar>(this, TabSheet3);
+    Image4 = Create<TImage>(TabSheet3);
+    VxButton3 = Create<TVxButton>(TabSheet3);
+    RzProgressBar2 = Create<TRzProgressBar>(TabSheet3);
     RzProgressBar2->BarColor = RzProgressBar2->BarColorStop = kProgressGreen;
     RzProgressBar2->SetParentFont(false);
     RzProgressBar2->SetPercent(0);
-    VxWinButton3 = Create<TVxWinButton>(this, TabSheet3);
+    VxWinButton3 = Create<TVxWinButton>(TabSheet3);
 
     // Finish page.
-    img1 = Create<TImage>(this, TabSheet4);
-    VxButton4 = Create<TVxButton>(this, TabSheet4);
-    VxWinButton4 = Create<TVxWinButton>(this, TabSheet4);
+    img1 = Create<TImage>(TabSheet4);
+    VxButton4 = Create<TVxButton>(TabSheet4);
+    VxWinButton4 = Create<TVxWinButton>(TabSheet4);
 
     for (TImage* background : {Image2, Image3, Image4, img1}) background->SetAutoSize(true);
-    for (TVxButton* button : {VxButton1, VxButton2, VxButton3, VxButton4, VxWinButton7, VxWinButton5}) Style(button);
+    for (TVxButton* button : {VxButton1, VxButton2, VxButton3, VxButton4, VxWinButton7, VxWinButton5}) StyleAsPicture(button);
     for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4}) {
-        Style(closeButton);
+        StyleAsPicture(closeButton);
         closeButton->SetCancel(true);  // Esc
     }
     for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) mainButton->SetDefault(true);
@@ -156,37 +104,30 @@ void TMain_Frm::CreateControls() {
 // Places and fonts at the form's scale, and the pictures once the window has
 // shown: every number below is a design pixel at 100 %.
 void TMain_Frm::LayOut() {
-    auto place = [this](TControl* control, const Place& at) {
-        control->SetBounds(Scaled(at.left), Scaled(at.top), Scaled(at.width), Scaled(at.height));
-    };
-    SetClientSize(Scaled(591), Scaled(391));
-    SetFont(Font(), kUiFont, Scaled(13), kTextGrey);
-    place(PageControl1, {0, 0, 595, 414});
+    LayOutFrame(*PageControl1);
 
-    for (TImage* background : {Image2, Image3, Image4, img1}) place(background, {2, 0, 591, 391});
-    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) place(mainButton, kMainButton);
+    for (TImage* background : {Image2, Image3, Image4, img1}) PlaceAt(background, kBackgroundPlace);
+    for (TVxButton* mainButton : {VxButton1, VxButton2, VxButton3, VxButton4}) PlaceAt(mainButton, kMainButtonPlace);
     // The close picture ends flush with the background's right edge at every
     // scale (at 125 % its rounded width would leave a pixel column).
-    const int closeLeft = Scaled(2) + Scaled(591) - Scaled(kClosePictureWidth);
-    for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4})
-        closeButton->SetBounds(closeLeft, 0, Scaled(40), Scaled(19));
+    PlaceCloseButtons({VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4}, Scaled(kClosePictureWidth));
 
     // Welcome page.
-    place(lbl1, {133, 167, 236, 25});
-    SetFont(lbl1->Font(), kUiFont, Scaled(15), kTextGrey);
-    place(VxWinButton7, {428, 164, 101, 29});
+    PlaceAt(lbl1, {133, 167, 236, 25});
+    SetFont(lbl1->Font(), Scaled(15), kTextGrey);
+    PlaceAt(VxWinButton7, {428, 164, 101, 29});
 
     // Options page.
-    place(VxWinButton5, {462, 162, 101, 29});
-    place(SetupPath_edt, {128, 163, 325, 25});
-    SetFont(SetupPath_edt->Font(), kUiFont, Scaled(15), kTextGrey);
+    PlaceAt(VxWinButton5, {462, 162, 101, 29});
+    PlaceAt(SetupPath_edt, {128, 163, 325, 25});
+    SetFont(SetupPath_edt->Font(), Scaled(15), kTextGrey);
     const std::pair<TZQCheckBox*, Place> boxes[] = {
         {RzCheckBox2, {125, 201, 208, 24}}, {RzCheckBox3, {125, 225, 200, 24}}, {RzCheckBox1, {125, 248, 208, 24}}};
-    for (const auto& [box, at] : boxes) place(box, at);
+    for (const auto& [box, at] : boxes) PlaceAt(box, at);
 
     // Progress page.
-    place(RzProgressBar2, {31, 194, 518, 20});
-    SetFont(RzProgressBar2->Font(), "宋体", Scaled(12), clWindow);
+    PlaceAt(RzProgressBar2, kProgressBarPlace);
+    SetFont(RzProgressBar2->Font(), Scaled(12), clWindow, "宋体");
 
     if (dressedDpi_ != 0) DressInPictures();
 }
@@ -205,14 +146,14 @@ void TMain_Frm::DressInPictures() {
     Image4->TakePicture(pictures.progress);
     img1->TakePicture(pictures.finish);
 
-    Dress(VxButton1, pictures.install, true);
-    Dress(VxButton2, pictures.install, true);
-    Dress(VxButton3, pictures.cancel, false);
-    Dress(VxButton4, pictures.start, true);
+    Dress(VxButton1, pictures.install);
+    Dress(VxButton2, pictures.install);
+    Dress(VxButton3, pictures.cancel);
+    Dress(VxButton4, pictures.start);
     for (TVxWinButton* closeButton : {VxWinButton1, VxWinButton2, VxWinButton3, VxWinButton4})
-        Dress(closeButton, pictures.close, false);
-    Dress(VxWinButton7, pictures.custom, true);
-    Dress(VxWinButton5, pictures.browse, true);
+        Dress(closeButton, pictures.close);
+    Dress(VxWinButton7, pictures.custom);
+    Dress(VxWinButton5, pictures.browse);
 
     for (TZQCheckBox* box : {RzCheckBox1, RzCheckBox2, RzCheckBox3}) {
         box->SetCheckImage(pictures.checked);

@@ -12,19 +12,19 @@
 #include "engine/InstallRun.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/FramelessChrome.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/win/Application.h"
 #include "platform/win/Timer.h"
+#include "skin/SkinnedForm.h"
 #include "wizard/FormInstallHost.h"
 #include "wizard/WizardPictures.h"
 
 struct PackageStage;
 
-class TMain_Frm : public TForm, public vx::win::IMainForm, public vx::InstallSteps {
+class TMain_Frm : public TSkinnedForm, public vx::win::IMainForm, public vx::InstallSteps {
 public:
     TMain_Frm();
     ~TMain_Frm() override;
@@ -108,19 +108,19 @@ private:
     // An error that ended a run started by a button, shown through the run's
     // message sink.
     void ReportRunError(const std::exception& error);
+    // The progress page, shown and painted, then the run.
+    void InstallOnProgressPage();
     FormInstallHost installHost_{*this};
     // The run's payload, staged ahead by a hidden run, else by ExtractPackage.
     void StagePackage();
     void StartHiddenRun();
     std::unique_ptr<PackageStage> stage_;
     bool stagingEarly_ = false, runDue_ = false;
-    std::unique_ptr<FramelessChrome> chrome_;
 
     void CreateControls();
-    void LayOut();
+    void LayOut() override;
     int dressedDpi_ = 0;  // the scale of the pictures the controls have; 0: none yet
     std::unique_ptr<WizardPictureLoad> pictureLoad_;  // started for a form that will show
-    void DpiChanged(const RECT& suggested) override;
     void NameForScreenReaders();
     void BindEvents();
     std::string MainProgramPath() const;

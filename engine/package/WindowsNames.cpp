@@ -223,6 +223,22 @@ bool IsDeviceName(std::u16string_view part) {
     return base.size() == 4 && (base.starts_with(u"COM") || base.starts_with(u"LPT")) && IsDeviceDigit(base[3]);
 }
 
+// A part of the form of a short (8.3) name: a base of at most eight units
+// ending in "~" and digits, and at most one dot with up to three units after
+// it ("x~1", "PROGRA~1.TXT"). Windows may take it for another file's long
+// name in the same folder.
+bool IsShortNameForm(std::u16string_view part) {
+    const std::size_t dot = part.find(u'.');
+    if (dot != std::u16string_view::npos &&
+        (part.find(u'.', dot + 1) != std::u16string_view::npos || part.size() - dot - 1 > 3))
+        return false;
+    const std::u16string_view base = part.substr(0, std::min(dot, part.size()));
+    const std::size_t tilde = base.rfind(u'~');
+    if (base.size() > 8 || tilde == std::u16string_view::npos || tilde + 1 == base.size()) return false;
+    return std::all_of(base.begin() + static_cast<std::ptrdiff_t>(tilde) + 1, base.end(),
+                       [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+}
+
 bool IsForbiddenUnit(char16_t unit) {
     return unit < 0x20 || std::u16string_view(u"<>\"|?*").find(unit) != std::u16string_view::npos;
 }
@@ -277,6 +293,8 @@ std::string WindowsNameProblem(std::string_view cp936) {
             return "a part ends in a dot or a blank, which Windows drops: it would be another file's name";
         if (IsDeviceName(part))
             return "a part is a device name on Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension)";
+        if (IsShortNameForm(part))
+            return "a part has the form of a short 8.3 name (\"x~1\"), which Windows may take for another file's name";
     }
     return {};
 }

@@ -32,8 +32,9 @@ bool SameWindowsName(std::string_view a, std::string_view b);
 // Why Windows cannot hold this relative, "\" separated code page 936 name,
 // or "" when it can: a device name in any part ("CON", "nul.txt", "COM1"),
 // a part that ends in a dot or a blank (Windows drops them and lands on
-// another name), a character Windows does not allow, a part or a name too
-// long, or more than kMaxNameDepth parts.
+// another name), a part of the form of a short 8.3 name ("x~1", which can
+// stand for another file's long name), a character Windows does not allow,
+// a part or a name too long, or more than kMaxNameDepth parts.
 std::string WindowsNameProblem(std::string_view cp936);
 
 // Two entries Windows would take for one file: equal names after Windows'

@@ -1,46 +1,56 @@
 #include "platform/win/FileRemoval.h"
 
 #include "platform/win/Handles.h"
+#include "platform/win/LinkSafe.h"
+#include "platform/win/LongPath.h"
 
 namespace vx::win {
 
 namespace {
-bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
 bool IsInUse(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION ||
            error == ERROR_USER_MAPPED_FILE;
 }
+
+FileRemovalResult FromLinkSafe(const LinkSafeResult& result) {
+    switch (result.outcome) {
+        case LinkSafeResult::Done: return {FileRemoval::Removed, 0, {}};
+        case LinkSafeResult::Missing: return {FileRemoval::Missing, 0, {}};
+        case LinkSafeResult::LinkRemoved: return {FileRemoval::LinkRemoved, 0, result.link};
+        case LinkSafeResult::LinkLeft: return {FileRemoval::LinkLeft, 0, result.link};
+        case LinkSafeResult::Failed: break;
+    }
+    return {FileRemoval::Failed, result.error, {}};
+}
 }  // namespace
 
-FileRemovalResult RemoveFileOrScheduleIt(const std::wstring& path) {
-    if (DeleteFileW(path.c_str())) return {FileRemoval::Removed, 0};
-    DWORD error = GetLastError();
-    if (IsMissing(error)) return {FileRemoval::Missing, 0};
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (DeleteFileW(path.c_str())) return {FileRemoval::Removed, 0};
-        error = GetLastError();
-    }
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && IsInUse(error) &&
+FileRemovalResult RemoveFileOrScheduleIt(const std::wstring& path, const std::wstring& top) {
+    FileRemovalResult result = FromLinkSafe(RemoveFileBelow(ExtendedPath(top), ExtendedPath(path)));
+    if (result.outcome != FileRemoval::Failed) return result;
+    const DWORD attributes = GetFileAttributesW(ExtendedPath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && IsInUse(result.error) &&
         RemoveAtRestart(path))
-        return {FileRemoval::AtRestart, error};
-    return {FileRemoval::Failed, error};
+        result.outcome = FileRemoval::AtRestart;
+    return result;
+}
+
+FileRemovalResult RemoveFolderIfEmpty(const std::wstring& path, const std::wstring& top) {
+    return FromLinkSafe(RemoveFolderBelow(ExtendedPath(top), ExtendedPath(path)));
 }
 
 bool RemoveEmptyFolder(const std::wstring& path) {
-    if (RemoveDirectoryW(path.c_str())) return true;
-    return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError());
+    const FileRemoval outcome = RemoveFolderIfEmpty(path, {}).outcome;
+    return outcome == FileRemoval::Removed || outcome == FileRemoval::Missing;
 }
 
 bool RemoveAtRestart(const std::wstring& path) {
     return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
-bool MoveFileAway(const std::wstring& from, const std::wstring& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+bool MoveFileAway(const std::wstring& from, const std::wstring& to, const std::wstring& top) {
+    const LinkSafeResult moved = MoveBelow(ExtendedPath(top), ExtendedPath(from), ExtendedPath(to), MOVEFILE_REPLACE_EXISTING);
+    return moved.outcome == LinkSafeResult::Done ||
+           (moved.outcome == LinkSafeResult::LinkRemoved && moved.link == ExtendedPath(to));
 }
 
 std::string ReadSmallFile(const std::wstring& path, bool& found) {

@@ -7,26 +7,33 @@
 
 namespace vx::win {
 
-enum class FileRemoval { Removed, Missing, AtRestart, Failed };
+// LinkRemoved, LinkLeft: a link stood at the path or a folder above it,
+// below `top` (see LinkSafe.h): nothing passed through it.
+enum class FileRemoval { Removed, Missing, AtRestart, Failed, LinkRemoved, LinkLeft };
 
 struct FileRemovalResult {
     FileRemoval outcome = FileRemoval::Failed;
     DWORD error = 0;  // the system's error of the delete that did not succeed
+    std::wstring link;
 };
 
-// Deletes a file (also a read-only one). One that is in use is scheduled for
+// Deletes a file (also a read-only one), never through a link below `top`
+// (the path's own folder when empty). One that is in use is scheduled for
 // removal at the next restart; a missing one is no failure.
-FileRemovalResult RemoveFileOrScheduleIt(const std::wstring& path);
+FileRemovalResult RemoveFileOrScheduleIt(const std::wstring& path, const std::wstring& top = {});
 
-// Removes a folder when it is empty. True when it is gone afterwards.
+// Removes a folder when it is empty, in the same way.
+FileRemovalResult RemoveFolderIfEmpty(const std::wstring& path, const std::wstring& top);
+// True when the folder is gone afterwards (a link at its name stays).
 bool RemoveEmptyFolder(const std::wstring& path);
 // Schedules a folder (or file) for removal at the next restart; the system
 // removes a folder then only when it is empty.
 bool RemoveAtRestart(const std::wstring& path);
 
 // Moves a file away (a running program's own file can be renamed on the same
-// volume, though not deleted). True when it moved.
-bool MoveFileAway(const std::wstring& from, const std::wstring& to);
+// volume, though not deleted), never through a link below `top`. True when
+// it moved.
+bool MoveFileAway(const std::wstring& from, const std::wstring& to, const std::wstring& top = {});
 
 // The whole of a small file, empty when it cannot be read; `found` says
 // whether it exists.

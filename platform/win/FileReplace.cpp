@@ -3,68 +3,71 @@
 #include <windows.h>
 
 #include "platform/TextCp936.h"
-#include "platform/win/LongPath.h"
 #include "platform/win/Handles.h"
+#include "platform/win/LongPath.h"
 #include "platform/win/SystemError.h"
 
 namespace vx::win {
 
-void MoveIntoPlace(const std::string& file, const std::string& target) {
+namespace {
+std::wstring Top(const std::string& top) { return top.empty() ? std::wstring() : ExtendedPath936(top); }
+}  // namespace
+
+void MoveIntoPlace(const std::string& top, const std::string& file, const std::string& target,
+                   std::wstring& replacedLink) {
     const std::wstring wideTarget = ExtendedPath936(target);
     // Windows refuses to replace a read-only file; Wine run by root would
     // replace it: refuse it here so that it never is.
     const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         throw FileWriteError("Cannot replace file \"" + target + "\"", SystemErrorText(ERROR_ACCESS_DENIED));
-    if (MoveFileExW(ExtendedPath936(file).c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return;
-    DWORD error = GetLastError();
+    const LinkSafeResult moved =
+        MoveBelow(Top(top), ExtendedPath936(file), wideTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (moved.outcome == LinkSafeResult::LinkRemoved && moved.link == wideTarget) replacedLink = moved.link;
+    if (moved.outcome == LinkSafeResult::Done || !replacedLink.empty()) return;
+    if (moved.FoundLink())
+        throw FileWriteError("Cannot replace file \"" + target + "\"",
+                             "a link stands in its path at \"" + ShownPath936(moved.link) + "\" (left alone)");
+    DWORD error = moved.error;
     // A target another program holds open is refused as "access denied";
     // the log should say it is in use (a sharing violation) when it is.
     if (error == ERROR_ACCESS_DENIED) {
         const UniqueHandle probe(CreateFileW(wideTarget.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                             nullptr, OPEN_EXISTING, 0, nullptr));
+                                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!probe && GetLastError() == ERROR_SHARING_VIOLATION) error = ERROR_SHARING_VIOLATION;
     }
     throw FileWriteError("Cannot replace file \"" + target + "\"", SystemErrorText(error));
 }
 
-bool MoveFolderIntoPlace(const std::string& folder, const std::string& target) {
-    return MoveFileExW(ExtendedPath936(folder).c_str(), ExtendedPath936(target).c_str(), MOVEFILE_WRITE_THROUGH);
+bool MoveFolderIntoPlace(const std::string& top, const std::string& folder, const std::string& target) {
+    return MoveBelow(Top(top), ExtendedPath936(folder), ExtendedPath936(target), MOVEFILE_WRITE_THROUGH).outcome ==
+           LinkSafeResult::Done;
 }
 
-void RemoveFile(const std::string& path) {
-    const std::wstring wide = ExtendedPath936(path);
-    if (DeleteFileW(wide.c_str()) || GetLastError() != ERROR_ACCESS_DENIED) return;
-    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(wide.c_str());
+LinkSafeResult RemoveFile(const std::string& top, const std::string& path) {
+    return RemoveFileBelow(Top(top), ExtendedPath936(path));
 }
 
-void RemoveEmptyFolder(const std::string& path) { RemoveDirectoryW(ExtendedPath936(path).c_str()); }
+LinkSafeResult RemoveEmptyFolder(const std::string& top, const std::string& path) {
+    return RemoveFolderBelow(Top(top), ExtendedPath936(path));
+}
 
-FolderListing TreeBelow(const std::string& folder) {
-    FolderListing tree;
-    // Breadth first through a list, never the stack: a tree of any depth;
-    // reversed at the end, every folder comes after those inside it.
-    std::vector<std::string> found{folder};
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        const std::string current = found[next];
-        WIN32_FIND_DATAW entry{};
-        const UniqueFindHandle search(FindFirstFileW(ExtendedPath936(current + "\\*").c_str(), &entry));
-        if (!search) continue;
-        do {
-            const std::wstring_view name = entry.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const auto narrow = WideToCp936(entry.cFileName);
-            if (!narrow) continue;  // not a name this program wrote
-            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                tree.files.push_back(current + "\\" + *narrow);
-            else if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                found.push_back(current + "\\" + *narrow);
-        } while (FindNextFileW(search.get(), &entry));
-    }
-    tree.folders.assign(found.rbegin(), found.rend() - 1);  // without `folder` itself
-    return tree;
+LinkSafeResult MakeFolder(const std::string& top, const std::string& path) {
+    return MakeFoldersBelow(Top(top), ExtendedPath936(path));
+}
+
+FolderListing TreeBelow(const std::string& top, const std::string& folder) {
+    const TreeListing tree = ListTreeBelow(Top(top), ExtendedPath936(folder));
+    FolderListing listing;
+    // A name code page 936 cannot hold is not a name this program wrote.
+    const auto add = [](std::vector<std::string>& to, const std::wstring& path) {
+        if (std::string narrow = ShownPath936(path); !narrow.empty()) to.push_back(std::move(narrow));
+    };
+    for (const auto& file : tree.files) add(listing.files, file);
+    for (const auto& link : tree.links) add(listing.files, link);
+    for (const auto& inside : tree.folders) add(listing.folders, inside);
+    return listing;
 }
 
 }  // namespace vx::win

@@ -3,31 +3,20 @@
 #include <windows.h>
 
 #include "platform/TextCp936.h"
+#include "platform/win/LinkSafe.h"
 #include "platform/win/LongPath.h"
 #include "platform/win/SystemError.h"
 
 namespace vx::win {
 
 namespace {
-// Windows refuses to open a read-only file for writing. Wine run by root
-// would replace it: refuse it here so that it never is.
-bool IsReadOnlyFile(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           (attributes & FILE_ATTRIBUTE_READONLY);
-}
-
-HANDLE CreateForWriting(const std::string& path) {
-    const std::wstring wide = ExtendedPath936(path);
-    // Most entries land where there is no file yet: one lookup of the name
-    // then, not two (a name that is not there costs a folder scan under Wine).
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
-    if (IsReadOnlyFile(wide)) {
-        SetLastError(ERROR_ACCESS_DENIED);  // what Windows says for it
-        return INVALID_HANDLE_VALUE;
-    }
-    return CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+// A new file below `top`, never written through a link (see LinkSafe.h).
+HANDLE CreateForWriting(const std::string& top, const std::string& path) {
+    LinkSafeResult result;
+    UniqueHandle file =
+        CreateFileBelow(top.empty() ? std::wstring() : ExtendedPath936(top), ExtendedPath936(path), result);
+    if (!file) SetLastError(result.error ? result.error : ERROR_ACCESS_DENIED);
+    return file.release();
 }
 
 // A full drive stops the whole run; any other failure is the file's own.
@@ -37,8 +26,8 @@ HANDLE CreateForWriting(const std::string& path) {
 }
 }  // namespace
 
-FileWriter::FileWriter(const std::string& path, std::uint64_t finalSize)
-    : path_(path), file_(CreateForWriting(path)) {
+FileWriter::FileWriter(const std::string& path, std::uint64_t finalSize, const std::string& top)
+    : path_(path), file_(CreateForWriting(top, path)) {
     if (!file_) ThrowWriteError("Cannot create file \"" + path + "\"", GetLastError());
     if (finalSize > 0) {
         FILE_END_OF_FILE_INFO end{};
@@ -75,8 +64,8 @@ void FileWriter::Close() {
     if (!CloseHandle(file_.release())) throw FileWriteError("Cannot close file \"" + path_ + "\"", SystemErrorText(GetLastError()));
 }
 
-void WriteWholeFile(const std::string& path, const std::string& content) {
-    FileWriter writer(path);
+void WriteWholeFile(const std::string& path, const std::string& content, const std::string& top) {
+    FileWriter writer(path, 0, top);
     writer.Write(content.data(), content.size());
     writer.Close();
 }

@@ -17,7 +17,10 @@ public:
     // every method throws DiskFullError when the drive is full.
     // A known final size is set at once, so the file system places the file
     // in one piece instead of growing it write by write.
-    explicit FileWriter(const std::string& path, std::uint64_t finalSize = 0);
+    // Nothing below `top` (the path's own folder when empty) is passed
+    // through a link on the way; what stands at the name is replaced, a
+    // link as a link, never written through.
+    explicit FileWriter(const std::string& path, std::uint64_t finalSize = 0, const std::string& top = {});
     void Write(const void* data, std::size_t length);
     // Sets the last-write time from a DOS date-time in local time; a stamp
     // that cannot be converted is ignored.
@@ -33,6 +36,6 @@ private:
 };
 
 // Writes a whole file at once (Install.log); throws FileWriteError.
-void WriteWholeFile(const std::string& path, const std::string& content);
+void WriteWholeFile(const std::string& path, const std::string& content, const std::string& top = {});
 
 }  // namespace vx::win

@@ -30,6 +30,13 @@ std::wstring ExtendedPath(std::wstring_view path) {
     return std::wstring(kExtended) + full;
 }
 
+std::string ShownPath936(const std::wstring& path) {
+    std::wstring shown = path;
+    if (shown.starts_with(kExtendedUnc)) shown = L"\\\\" + shown.substr(kExtendedUnc.size());
+    else if (shown.starts_with(kExtended)) shown = shown.substr(kExtended.size());
+    return WideToCp936(shown).value_or(std::string{});
+}
+
 std::wstring ExtendedPath936(std::string_view cp936) { return ExtendedPath(Cp936ToWide(cp936)); }
 
 }  // namespace vx::win

@@ -12,6 +12,10 @@ namespace vx::win {
 // stays empty.
 std::wstring ExtendedPath(std::wstring_view path);
 
+// A path back from the extended form, in code page 936 as the logs show it;
+// empty when code page 936 cannot hold it.
+std::string ShownPath936(const std::wstring& path);
+
 // The same for a code page 936 path.
 std::wstring ExtendedPath936(std::string_view cp936);
 

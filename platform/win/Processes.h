@@ -16,10 +16,20 @@ struct ProcessEntry {
 
 // Every process in one snapshot; empty when no snapshot can be taken.
 std::vector<ProcessEntry> ListProcesses();
-// Ends a process with exit code 0 and waits up to `waitMs` until it has
-// ended (its files are free then). False when it cannot be opened or has not
-// ended in time.
-bool EndProcessAndWait(std::uint32_t processId, unsigned long waitMs);
+enum class ProcessStop {
+    Ended,
+    StillRunning,  // ended, but not gone within the wait
+    NotTheSame,    // its id now belongs to another program (or its file cannot be read): left alone
+    CannotOpen,
+};
+
+// Ends a listed process with exit code 0 and waits up to `waitMs` until it
+// has ended (its files are free then). The program file is read again on the
+// very handle that ends it and must be the listed one: an id that a new
+// process took over meanwhile never ends an unrelated program.
+ProcessStop EndProcessAndWait(const ProcessEntry& process, unsigned long waitMs);
+// The words of a log line for each outcome.
+const char* ProcessStopText(ProcessStop stop);
 std::uint32_t CurrentProcessId();
 
 }  // namespace vx::win

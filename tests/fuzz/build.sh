@@ -12,8 +12,9 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 core=(base/AnsiText.cpp base/ByteSource.cpp engine/package/DosDateTime.cpp
       engine/package/Manifest.cpp engine/package/PackageLayout.cpp engine/package/PackageReader.cpp engine/package/PayloadStream.cpp
       engine/package/PeSignature.cpp engine/package/SplitFields.cpp engine/package/WindowsNames.cpp
-      platform/TextCp936_posix.cpp startup/PackageTags.cpp)
-harnesses=(fuzz_trailer fuzz_manifest fuzz_package)
+      platform/TextCp936_posix.cpp startup/PackageTags.cpp
+      base/PngDecoding.cpp base/PngDecodingChunks.cpp base/PngDecodingFormat.cpp base/PngDecodingRows.cpp)
+harnesses=(fuzz_trailer fuzz_manifest fuzz_package fuzz_png)
 
 # Newest header of the sources the harnesses use: a change there rebuilds all.
 newest_header=$(ls -t "$root"/engine/package/*.h "$root"/base/*.h "$root"/startup/*.h "$root"/tests/fuzz/*.h | head -1)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses, replays the kept regression inputs, then fuzzes
 # each harness for the given seconds (default 20) on a fresh copy of the
-# seeds, one after the other. Exits non-zero on any crash or broken invariant.
+# seeds (fuzz_png also on the wizard's small pictures), one after the other.
+# Exits non-zero on any crash or broken invariant.
 # Prints per harness: executions, final coverage (cov, ft), corpus and findings.
 # Working folders: $FUZZ_WORK/<harness>/{corpus,findings} (default
 # build/fuzz/work), each with its own copy of the harness, so a long run and
@@ -11,7 +12,7 @@ seconds=${1:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=$root/build/fuzz
-harnesses=(${FUZZ_HARNESSES:-fuzz_trailer fuzz_manifest fuzz_package})
+harnesses=(${FUZZ_HARNESSES:-fuzz_trailer fuzz_manifest fuzz_package fuzz_png})
 
 cxx=${CXX_FUZZ:-clang++}
 command -v "$cxx" >/dev/null || { echo "FAIL: $cxx not found: the fuzz harnesses need clang (run scripts/deps.sh)" >&2; exit 1; }
@@ -37,7 +38,13 @@ for h in "${harnesses[@]}"; do
     fi
 
     cp "$here/corpus/$h"/* "$work/corpus/"
-    "$work/$h" "$work/corpus" -dict="$here/package.dict" -max_total_time="$seconds" -max_len=4096 \
+    dict=$here/package.dict
+    if [[ $h == fuzz_png ]]; then
+        # The wizard's own pictures too, those that fit within -max_len.
+        find "$root/resources/art" -name '*.png' -size -4097c -exec cp {} "$work/corpus/" \;
+        dict=$here/png.dict
+    fi
+    "$work/$h" "$work/corpus" -dict="$dict" -max_total_time="$seconds" -max_len=4096 \
         -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
         -artifact_prefix="$work/findings/" > "$work/fuzz.log" 2>&1
     rc=$?

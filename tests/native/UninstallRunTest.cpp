@@ -140,7 +140,8 @@ TEST(InstalledEntries, ReadsEveryLineAndRefusesAnyNameOutsideTheFolder) {
               (std::vector<std::string>{"VazErevor.exe", "data\\a.dat"}));
     for (const char* log : {"a.dat\r\n..\\outside.txt\r\n", "C:\\Windows\\win.ini\r\n", "\\Windows\\win.ini\r\n",
                             "a.dat\r\n\r\nb.dat\r\n", "data\\..\\..\\x\r\n", "a.dat:stream\r\n",
-                            "NUL\r\n", "data\\aux.txt\r\n", "config.ini.\r\n", "com1\r\n"}) {
+                            "NUL\r\n", "data\\aux.txt\r\n", "config.ini.\r\n", "com1\r\n",
+                            "a\\x~1\r\n", "PROGRA~1\\f.txt\r\n"}) {
         SCOPED_TRACE(log);
         EXPECT_THROW(ParseInstalledEntries(log), RefusedInstallLog);
     }

@@ -55,6 +55,12 @@ inline const std::vector<WindowsNameCase>& WindowsNameCases() {
         {"tooDeep", {Repeated("d", 64, "f.txt")}, false, {"levels deep"}},
         {"longestPart", {std::string(255, 'n')}, true, {}},
         {"partTooLong", {std::string(256, 'n')}, false, {}, false},
+        // A short name can stand for another file's long name in its folder.
+        {"shortNameForm", {"a\\x~1"}, false, {"a\\x~1"}},
+        {"shortNameFormsAnyCase",
+         {"PROGRA~1.TXT", "data~12\\f.txt", "~1", "AB12C~9.d"}, false, {"PROGRA~1.TXT", "data~12\\f.txt", "~1", "AB12C~9.d"}},
+        {"tildeNamesThatAreNoShortNames",
+         {"~VEvored.staging", "a~b.txt", "notes~1.text", "longbasename~1.txt", "x~.txt", "~1a", "a~1.b.c", "a.b~1"}, true, {}},
         {"controlCharacter", {"a\tb.txt"}, false, {"a\tb.txt"}},
         {"wildcard", {"a*b.txt"}, false, {"a*b.txt"}},
     };

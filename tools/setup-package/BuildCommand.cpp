@@ -164,6 +164,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     options.modeDigit = request.modeDigit;
     if (!request.tags.empty()) options.tagBlock = TagBlock(request.tags);
     CheckOut(request.out);
+    if (!request.signCommand.empty()) CheckSignablePath(request.out);
     const std::string stub = CheckStub(request, warnings);
     ScanResult scan = ScanFolder(request.from, ScanOptions{request.excludes, request.out});
     const auto& files = scan.files;
@@ -196,7 +197,8 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     }
     output.Close();
     line.Finish();
-    if (!request.signCommand.empty()) RunSignCommand(request.signCommand, output.TempPath());
+    // Absolute, so the signer never takes the name for an option.
+    if (!request.signCommand.empty()) RunSignCommand(request.signCommand, fs::absolute(output.TempPath()));
     output.Commit();
 
     std::uint64_t total = 0;

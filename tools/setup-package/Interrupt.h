@@ -3,7 +3,8 @@
 // temporary file goes, so an interrupted build leaves nothing behind.
 //
 // POSIX: SIGINT, SIGTERM and SIGHUP unlink the file (async-signal-safe) and
-// end the program by the same signal. Windows: Ctrl-C, Ctrl-Break and the
+// end the program by the same signal; while a signer runs they are held and
+// passed on to it first (SignCommand_posix.cpp). Windows: Ctrl-C, Ctrl-Break and the
 // console closing set a flag that ThrowIfInterrupted turns into an error
 // between chunks; the error path removes the file.
 #include <filesystem>
@@ -18,6 +19,10 @@ public:
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 };
+
+// Whether an interruption was asked for (Windows; on POSIX the signal
+// handler ends the program instead, so never).
+bool InterruptRequested();
 
 // Throws CommandFailed("interrupted") once an interruption was asked for.
 void ThrowIfInterrupted();

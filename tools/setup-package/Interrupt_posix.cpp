@@ -38,6 +38,8 @@ InterruptGuard::~InterruptGuard() {
     armed = 0;
 }
 
+bool InterruptRequested() { return false; }
+
 void ThrowIfInterrupted() {}
 
 }  // namespace vx::tool

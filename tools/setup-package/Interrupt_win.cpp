@@ -34,8 +34,10 @@ InterruptGuard::~InterruptGuard() {
     guarded = false;
 }
 
+bool InterruptRequested() { return interrupted; }
+
 void ThrowIfInterrupted() {
-    if (interrupted) throw CommandFailed("interrupted; the output was not written");
+    if (InterruptRequested()) throw CommandFailed("interrupted; the output was not written");
 }
 
 }  // namespace vx::tool

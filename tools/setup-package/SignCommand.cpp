@@ -1,65 +1,90 @@
 #include "tools/setup-package/SignCommand.h"
 
-#include <cstdlib>
+#include <system_error>
 
 #include "tools/setup-package/ToolErrors.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 namespace vx::tool {
+
+namespace fs = std::filesystem;
 
 namespace {
 
-HostString Quoted(const std::filesystem::path& file) {
-    const HostString path = file.native();
+// Where a %1 stands in the shell's quoting.
+enum class Quoting { None, Single, Double };
+
+struct References {
+    HostString bare, inSingle, inDouble;
+};
+
+References PathReferences() {
 #ifdef _WIN32
-    // cmd: a path cannot contain a quote, so plain double quotes hold it.
-    return L"\"" + path + L"\"";
+    const HostString variable = L"%" + Widen(kSignFileVariable) + L"%";
+    return {L"\"" + variable + L"\"", L"", variable};  // cmd knows no single quotes
 #else
-    // sh: single quotes hold anything but a single quote, which is closed,
-    // escaped and reopened.
-    std::string quoted = "'";
-    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    return {"\"$1\"", "'\"$1\"'", "${1}"};
 #endif
 }
 
 }  // namespace
 
-HostString SignCommandLine(const HostString& command, const std::filesystem::path& file) {
-    const HostString placeholder = Widen("%1");
-    const HostString quoted = Quoted(file);
-    HostString line;
-    for (std::size_t at = 0; at < command.size();) {
-        if (command.compare(at, placeholder.size(), placeholder) == 0) {
-            line += quoted;
-            at += placeholder.size();
-        } else {
-            line += command[at++];
-        }
-    }
-    return line;
+void CheckSignablePath(const fs::path& out) {
+#ifdef _WIN32
+    if (fs::absolute(out).native().find(L'%') != std::wstring::npos)
+        throw CommandFailed(Display(out) +
+                            ": with --sign-command the output's path may not hold \"%\" (cmd could read it as "
+                            "a variable); choose another name or folder");
+#else
+    (void)out;
+#endif
 }
 
-void RunSignCommand(const HostString& command, const std::filesystem::path& file) {
-    const HostString line = SignCommandLine(command, file);
+HostString SignScript(const HostString& command) {
+    const References references = PathReferences();
 #ifdef _WIN32
-    // _wsystem runs "cmd /c"; the outer quotes keep cmd from stripping those
-    // of the command itself.
-    const int status = _wsystem((L"\"" + line + L"\"").c_str());
-    const bool ran = status != -1;
-    const int code = status;
+    // cmd: "^" escapes outside double quotes only; no single quotes.
+    const auto escape = L'^';
+    const bool singleQuotes = false, escapesInDouble = false;
 #else
-    const int status = std::system(line.c_str());
-    const bool ran = status != -1 && WIFEXITED(status);
-    const int code = ran ? WEXITSTATUS(status) : -1;
+    const auto escape = '\\';
+    const bool singleQuotes = true, escapesInDouble = true;
 #endif
-    if (!ran) throw CommandFailed("--sign-command could not be run: " + Display(std::filesystem::path(line)));
-    if (code != 0)
-        throw CommandFailed("--sign-command failed with exit code " + std::to_string(code) +
-                            "; no setup file was written");
+    Quoting quoting = Quoting::None;
+    HostString script;
+    for (std::size_t at = 0; at < command.size(); ++at) {
+        const auto c = command[at];
+        if (c == '%' && at + 1 < command.size() && command[at + 1] == '1') {
+            script += quoting == Quoting::None ? references.bare
+                      : quoting == Quoting::Single ? references.inSingle
+                                                   : references.inDouble;
+            ++at;
+            continue;
+        }
+        script += c;
+        const bool escapes = quoting == Quoting::None || (quoting == Quoting::Double && escapesInDouble);
+        if (c == escape && escapes && at + 1 < command.size()) {
+            script += command[++at];  // an escaped character changes no quoting
+        } else if (c == '"' && quoting != Quoting::Single) {
+            quoting = quoting == Quoting::Double ? Quoting::None : Quoting::Double;
+        } else if (c == '\'' && singleQuotes && quoting != Quoting::Double) {
+            quoting = quoting == Quoting::Single ? Quoting::None : Quoting::Single;
+        }
+    }
+    return script;
+}
+
+// Removes what the signer left named after the file (its ".signed" copy, a
+// backup): scratch files of an unfinished signing. Links go as links.
+void RemoveSignerScratch(const fs::path& file) {
+    const HostString prefix = file.filename().native();
+    std::error_code error;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const HostString name = it->path().filename().native();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
 }
 
 }  // namespace vx::tool

@@ -2,8 +2,11 @@
 // nothing of earlier builds, executable, and nothing left after a stop.
 #include "BuilderFixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +104,54 @@ TEST_F(BuilderFixture, ATerminatedBuildLeavesNothingBehind) {
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_EQ(Listing(root_), before);
     }
+}
+
+// A termination request while the signer runs ends the signer's processes
+// before the builder ends, so nothing brings the temporary file back: the
+// signer below would move its signed copy onto it once it goes on. It says
+// that it runs through a pipe, so the stop cannot come too early, and then
+// waits on another pipe that nobody writes.
+TEST_F(BuilderFixture, ATerminatedBuildEndsItsSignerToo) {
+    WriteSource("UnInstall.exe", "MZ uninstaller");
+    const fs::path pipes = root_ / "pipes";
+    fs::create_directories(pipes);
+    const std::string running = (pipes / "running").string(), onward = (pipes / "onward").string();
+    ASSERT_EQ(mkfifo(running.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(onward.c_str(), 0600), 0);
+    const std::string signer = "cp %1 %1.signed && echo $$ > '" + running + "' && read line < '" + onward +
+                               "'; mv %1.signed %1";
+    const auto before = Listing(root_);
+
+    // Opened before the child starts, so the signer's echo finds a reader.
+    const int fromSigner = open(running.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fromSigner, 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) _exit(Build({"--sign-command", signer}).code == 0 ? 3 : 4);
+
+    std::string said;
+    for (int waited = 0; said.find('\n') == std::string::npos && waited < 120'000; waited += 100) {
+        pollfd ready{fromSigner, POLLIN, 0};
+        if (poll(&ready, 1, 100) == 1) {
+            char buffer[32];
+            const ssize_t got = read(fromSigner, buffer, sizeof buffer);
+            if (got > 0) said.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (waitpid(child, nullptr, WNOHANG) == child) break;
+    }
+    close(fromSigner);
+    ASSERT_NE(said.find('\n'), std::string::npos) << "the signer never said that it runs";
+    const pid_t shell = std::stoi(said);  // the signer's shell
+
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool signerGone = kill(shell, 0) == -1 && errno == ESRCH;
+    if (!signerGone) kill(shell, SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(signerGone) << "the signer outlived the builder";
+    EXPECT_EQ(Listing(root_), before) << "no temporary file, no signed copy";
 }
 
 TEST_F(BuilderFixture, ListingAPlainProgramSaysItHoldsNoPackage) {

@@ -1,6 +1,8 @@
 // Builds through the command line and reads back with the setup program's
 // own readers, on every trailer shape.
 #include "BuilderFixture.h"
+
+#include <cstring>
 #include "../PeImage.h"
 
 #include "engine/package/PackageLayout.h"
@@ -131,13 +133,59 @@ TEST_F(BuilderFixture, SignCommandRunsOnTheFinishedFileBeforeItTakesItsName) {
     EXPECT_NE(signedPath, Out()) << "signed before the final name";
     EXPECT_EQ(fs::path(signedPath).parent_path(), fs::path(Out()).parent_path());
     EXPECT_EQ(ReadBytes(copy), ReadBytes(Out())) << "the finished file was signed";
-    EXPECT_EQ(vx::tool::SignCommandLine("sign %1 --out %1.x", "/a b/it's"), "sign '/a b/it'\\''s' --out '/a b/it'\\''s'.x");
 
     fs::remove(Out());
     const auto failed = Build({"--sign-command", "printf x >> %1; exit 3"});
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.err.find("exit code 3"), std::string::npos) << failed.err;
     EXPECT_TRUE(OutFolderEmpty()) << "neither the setup file nor its temporary file stays";
+}
+
+// The signer gets the exact path of the file, whatever --out's name holds
+// and however the command quotes %1: the path reaches the shell as "$1",
+// never as command text.
+TEST_F(BuilderFixture, SignCommandGetsTheExactPathWhateverTheNames) {
+    WriteSource("UnInstall.exe", "MZ uninstaller");
+    const std::string seen = (root_ / "seen").string();
+    const struct {
+        const char* command;  // SEEN: where it writes what it got
+        const char* before;   // what it adds around the path
+        const char* after;
+    } commands[] = {
+        {"printf '%s' %1 > SEEN", "", ""},
+        {"printf '%s' \"%1\" > SEEN", "", ""},
+        {"printf '%s' '%1' > SEEN", "", ""},
+        {"printf '%s' \"[%1].signed\" > SEEN", "[", "].signed"},
+        {"printf '%s' '[%1]'\\ \\%1 > SEEN", "[", "] "},  // an escaped %1 stays text
+    };
+    const char* names[] = {"Setup-%USERNAME%.exe", "Setup-$(id)-`id`-$HOME.exe", "it's \"a\" b !^&;|<>*.exe",
+                           "-n.exe", "%1.exe"};
+    for (const char* name : names) {
+        for (const auto& test : commands) {
+            SCOPED_TRACE(std::string(name) + " with " + test.command);
+            std::string command = test.command;
+            command.replace(command.find("SEEN"), 4, "'" + seen + "'");
+            const std::string out = (root_ / "out" / name).string();
+            fs::remove(seen);
+            const auto built = Run({"build", "--stub", stub_, "--from", Src(), "--out", out, "--sign-command", command});
+            ASSERT_EQ(built.code, 0) << built.err;
+            std::string got = ReadBytes(seen);
+            if (std::string(test.command).find("\\%1") != std::string::npos) {
+                ASSERT_GE(got.size(), 2u);
+                EXPECT_EQ(got.substr(got.size() - 2), "%1");
+                got.resize(got.size() - 2);
+            }
+            const std::string prefix = test.before + out + ".partial-";
+            ASSERT_EQ(got.rfind(prefix, 0), 0u) << got;
+            const std::string rest = got.substr(prefix.size());
+            ASSERT_GT(rest.size(), std::strlen(test.after)) << got;
+            EXPECT_EQ(rest.substr(rest.size() - std::strlen(test.after)), test.after) << got;
+            const std::string digits = rest.substr(0, rest.size() - std::strlen(test.after));
+            EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << got;
+            EXPECT_TRUE(fs::exists(out));
+            fs::remove(out);
+        }
+    }
 }
 
 }  // namespace

@@ -6,19 +6,8 @@
 # --out folder that does not exist is named as such.
 #
 #   console_text.sh WINE-RUN-SCRIPT setup-package.exe
-set -u
-run=$1
-exe=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; for f in "$work"/*.txt; do echo "--- $f" >&2; cat "$f" >&2; done; exit 1; }
-# Wine takes the command line in the locale's character set.
-export LC_ALL=C.UTF-8
-win() { local p=${1//\//\\}; echo "Z:$p"; }
-
-mkdir -p "$work/src" "$work/输出"
-python3 "$(dirname "$0")/../../native/builder/write-setup-stub.py" "$work/Install.exe"
-printf 'hello' >"$work/src/VazErevor.exe"
+source "$(dirname "$0")/tool_test.sh"
+mkdir -p "$work/输出"
 
 bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" --from "$(win "$work/src")" \
   --out "$(win "$work/输出/Setup-3_77.exe")" --tag 't03:游戏' --version 1.0.1000.0 >"$work/build.txt" 2>"$work/build-err.txt" \
