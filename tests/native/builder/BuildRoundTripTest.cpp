@@ -167,7 +167,7 @@ TEST_F(BuilderFixture, SignCommandGetsTheExactPathWhateverTheNames) {
             command.replace(command.find("SEEN"), 4, "'" + seen + "'");
             const std::string out = (root_ / "out" / name).string();
             fs::remove(seen);
-            const auto built = Run({"build", "--stub", stub_, "--from", Src(), "--out", out, "--sign-command", command});
+            const auto built = Run(WithRelease({"build", "--stub", stub_, "--from", Src(), "--out", out, "--sign-command", command}));
             ASSERT_EQ(built.code, 0) << built.err;
             std::string got = ReadBytes(seen);
             if (std::string(test.command).find("\\%1") != std::string::npos) {
