@@ -81,7 +81,7 @@ for run in $(seq "$runs"); do
     case $kind in
       jobs*)
         timed dist/setup-package build --stub dist/Install.exe --from "$payload" --out "$out/Setup-$kind.exe" \
-          --mode 2 --jobs "${kind#jobs}" --level "$level" >/dev/null
+          --mode 2 --version 1.0.0.0 --jobs "${kind#jobs}" --level "$level" >/dev/null
         file=$out/Setup-$kind.exe ;;
       makensis) timed makensis -V1 "$out/nsis.nsi"; file=$out/nsis-setup.exe ;;
       gzip) timed bash -c "$(declare -f tar_payload); payload='$payload'; tar_payload | gzip -$level -n >'$out/payload.tar.gz'"

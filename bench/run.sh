@@ -83,7 +83,7 @@ echo "Payload: $file_count files, $total_bytes bytes ($((100 * (total_bytes - te
 newer() { [ -f "$1" ] && [ "$1" -nt "$work/payload.ok" ] && { [ -z "${2:-}" ] || [ "$1" -nt "$2" ]; }; }
 build_ours() {  # from-folder out-file
   echo "Building $(basename "$2") with setup-package ..."
-  /usr/bin/time -f "  %e s, %M KiB" dist/setup-package build --stub dist/Install.exe --from "$1" --out "$2" --mode 2
+  /usr/bin/time -f "  %e s, %M KiB" dist/setup-package build --stub dist/Install.exe --from "$1" --out "$2" --mode 2 --version 1.0.0.0
 }
 nsi_text() {  # from-folder out-file default|solid|mui
   local compressor="SetCompressor zlib" silent="SilentInstall silent" pages=""
@@ -154,7 +154,7 @@ nsis_current "$payload" "$work/nsis-solid.exe" solid "$work/payload.ok" || build
 # Modern UI pages; NSIS checks its whole file before its first page shows.
 if ! newer "$work/Wizard.exe" dist/Install.exe; then
   echo "Building Wizard.exe with setup-package ..."
-  dist/setup-package build --stub dist/Install.exe --from "$payload" --out "$work/Wizard.exe" --quiet
+  dist/setup-package build --stub dist/Install.exe --from "$payload" --out "$work/Wizard.exe" --quiet --version 1.0.0.0
 fi
 nsis_current "$payload" "$work/nsis-mui.exe" mui "$work/payload.ok" || build_nsis "$payload" "$work/nsis-mui.exe" mui
 

@@ -8,6 +8,7 @@ add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/startup/RunReport.cpp
   ${CMAKE_SOURCE_DIR}/startup/SpaceCheck.cpp
   ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
+  ${CMAKE_SOURCE_DIR}/startup/WholeCopy.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp
   ${CMAKE_SOURCE_DIR}/wizard/FormInstallHost.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Handlers.cpp

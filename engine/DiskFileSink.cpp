@@ -72,6 +72,11 @@ void DiskFileSink::MoveIntoPlace(const std::string& file, const std::string& tar
 
 void DiskFileSink::RemoveFile(const std::string& path) { Noted(win::RemoveFile(top_, path)); }
 
+std::string DiskFileSink::ReadSmallFile(const std::string& path) {
+    bool found = false;
+    return win::ReadSmallFile(win::ExtendedPath936(path), found);
+}
+
 void DiskFileSink::RemoveEmptyFolder(const std::string& path) { Noted(win::RemoveEmptyFolder(top_, path)); }
 
 bool DiskFileSink::MoveFolderIntoPlace(const std::string& folder, const std::string& target,

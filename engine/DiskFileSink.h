@@ -26,6 +26,7 @@ public:
     bool MoveFolderIntoPlace(const std::string& folder, const std::string& target,
                              const std::vector<std::string>& targetsInside) override;
     void RemoveFile(const std::string& path) override;
+    std::string ReadSmallFile(const std::string& path) override;
     void RemoveEmptyFolder(const std::string& path) override;
     FolderContents ContentsOf(const std::string& folder) override;
     std::vector<FailedWrite> FinishWrites() override;

@@ -8,6 +8,7 @@
 #include "base/AnsiText.h"
 #include "base/PackageError.h"
 #include "base/ProductNames.h"
+#include "engine/DroppedFiles.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/Progress.h"
@@ -21,12 +22,6 @@ constexpr char kWriteFailed[] = "覆盖失败";
 constexpr char kInstallLog[] = "\\Install.log";
 constexpr char kSetupUnreadable[] = "读取安装文件时出错，安装没有完成，已安装的文件没有改动。";
 constexpr unsigned long long kPumpInterval = 50;  // ms between pumps while inflating
-
-// Existing copies of these settings files survive a reinstall; the names are
-// compared as Windows compares them.
-bool IsKeptSettingsFile(const std::string& name) {
-    return SameWindowsName(name, "config.ini") || SameWindowsName(name, "login.ini");
-}
 
 // Creates a folder unless it was the last one created: consecutive entries
 // mostly share their folder, so the file system is asked once.
@@ -258,7 +253,7 @@ private:
 // folder does not have yet is moved into place whole (a fresh install is a
 // handful of moves, not one per file); the rest move file by file.
 void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& host, FileSink& files,
-            const std::string& folder, const std::string& log) {
+            const std::string& folder, const std::string& log, const std::vector<ManifestEntry>& entries) {
     std::stable_partition(staged.begin(), staged.end(),
                           [](const StagedEntry& e) { return !IsMainProgram(e.entry->name); });
     files.WriteWholeFile(folder + "\\" + kPendingMarkName, "");
@@ -277,12 +272,20 @@ void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& hos
             ReportFailedEntry(host, e.target);
         }
     }
+    // The earlier release's files that this one dropped go before the new
+    // log replaces the earlier one: a run ended in between still has them
+    // listed, and its rerun removes what is left.
+    RemoveDroppedFiles(files, folder, DroppedFiles(files.ReadSmallFile(folder + kInstallLog), entries));
     host.StepNote("install log");
     files.WriteWholeFile(folder + kInstallLog, log);
     staging.Committed();
 }
 
 }  // namespace
+
+bool IsKeptSettingsFile(const std::string& name) {
+    return SameWindowsName(name, "config.ini") || SameWindowsName(name, "login.ini");
+}
 
 // What staging left for the commit: the manifest the staged entries point
 // into, the staging folder (removed with this state unless committed), the
@@ -362,7 +365,7 @@ std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& hos
 
 void CommitPayload(StagedPayload& payload, InstallHost& host) {
     StagedPayload::State& state = payload.Parts();
-    Commit(state.staged, state.staging, host, state.files, state.folder, state.log);
+    Commit(state.staged, state.staging, host, state.files, state.folder, state.log, state.contents.entries);
 }
 
 void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {

@@ -17,6 +17,10 @@ inline constexpr char kStagingFolderName[] = "~VEvored.staging";
 // while it is there, so a run ended part-way is done again by the next one.
 inline constexpr char kPendingMarkName[] = "Install.pending";
 
+// The player's settings files (config.ini, login.ini at the top), compared
+// as Windows compares names: an existing copy survives a reinstall.
+bool IsKeptSettingsFile(const std::string& name);
+
 // The payload inflated into the staging folder, proven by the stream's
 // checksum, every temporary on the disk; nothing replaced yet. Destroyed
 // uncommitted (a cancel, an error before the commit), it removes the

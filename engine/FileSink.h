@@ -68,6 +68,11 @@ public:
                                      const std::vector<std::string>& targetsInside) = 0;
     // Removes a file; one that is not there is fine. Never throws.
     virtual void RemoveFile(const std::string& path) = 0;
+    // Removes a file of an earlier install that this one no longer has.
+    virtual void RemoveEarlierFile(const std::string& path) { RemoveFile(path); }
+    // The bytes of a small file (an earlier Install.log); empty when there is
+    // none or it cannot be read.
+    virtual std::string ReadSmallFile(const std::string& path) = 0;
     // Removes a folder if it is empty; keeps it otherwise. Never throws.
     virtual void RemoveEmptyFolder(const std::string& path) = 0;
     // What a folder holds, at any depth (nothing when it is not there);

@@ -11,6 +11,7 @@ const char* ExitCodeMeaning(ExitCode code) {
         case ExitCode::AlreadyRunning: return "another copy is running";
         case ExitCode::BadCommandLine: return "bad command line or refused folder";
         case ExitCode::DiskFull: return "not enough disk space";
+        case ExitCode::NewerInstalled: return "a newer release is installed, nothing installed";
     }
     return "unknown";
 }

@@ -12,6 +12,7 @@ enum class ExitCode : int {
     AlreadyRunning = 4,  // another copy of the setup program is running
     BadCommandLine = 5,  // an unknown switch, a missing value, or a refused folder
     DiskFull = 6,        // not enough space on the install folder's drive
+    NewerInstalled = 7,  // a newer release is installed: nothing installed
 };
 
 // A short English text for the install log.

@@ -101,6 +101,7 @@ ExitCode RefuseFolder(const std::string& whyUtf8, const std::string& boxLine = {
 
 std::string HiddenInstallReason() {
     if (IsSilentInstall()) return "silent install (/S)";
+    if (RepairingCopy) return "unattended repair of the copy in " + PreviousInstallDir + " (files not as installed)";
     if (OverwriteInstall) return "unattended install over the older copy in " + PreviousInstallDir;
     return "unattended install (package marker " + GameInfo.AZFS + ")";
 }
@@ -151,7 +152,7 @@ int Run() {
     // program before anything else.
     if (!Checked(ReadPackageTags)) return Finish(ExitCode::DamagedPackage);
     try {
-        if (RunInstalledCopy()) return Finish(ExitCode::Installed);
+        if (RunInstalledCopy()) return Finish(NewerCopyInstalled ? ExitCode::NewerInstalled : ExitCode::Installed);
     } catch (const std::exception& error) {
         ReportMessage(nullptr, error.what(), kAppTitle, MB_OK | MB_ICONSTOP);
         return Finish(ExitCode::Failed);

@@ -75,6 +75,11 @@ std::vector<FailedWrite> LoggedFileSink::FinishWrites() {
     return failed;
 }
 
+void LoggedFileSink::RemoveEarlierFile(const std::string& path) {
+    files_.RemoveEarlierFile(path);
+    log_.Note("file removed (an earlier release's, not in this one)", path);
+}
+
 void LoggedFileSink::WriteWholeFile(const std::string& path, const std::string& content) {
     files_.WriteWholeFile(path, content);
     log_.FileWritten(path);

@@ -21,6 +21,8 @@ public:
     // A file is written once it is in place.
     void MoveIntoPlace(const std::string& file, const std::string& target) override;
     void RemoveFile(const std::string& path) override { files_.RemoveFile(path); }
+    void RemoveEarlierFile(const std::string& path) override;
+    std::string ReadSmallFile(const std::string& path) override { return files_.ReadSmallFile(path); }
     void RemoveEmptyFolder(const std::string& path) override { files_.RemoveEmptyFolder(path); }
     // Every file inside counts as written once the folder is in place.
     bool MoveFolderIntoPlace(const std::string& folder, const std::string& target,

@@ -13,11 +13,14 @@
 #include "platform/win/Shell.h"
 #include "startup/PackageTags.h"
 #include "startup/RunReport.h"
-#include "startup/VersionText.h"
+#include "base/VersionText.h"
+#include "startup/WholeCopy.h"
 
 TGameZQInfo GameInfo;
 bool OverwriteInstall = false;
 std::string PreviousInstallDir;
+bool NewerCopyInstalled = false;
+bool RepairingCopy = false;
 
 using namespace vx::win;
 
@@ -54,6 +57,8 @@ std::string GetFileVersionText(const std::string& path) {
 bool IsInstalledUpToDate() {
     PreviousInstallDir.clear();
     OverwriteInstall = false;
+    NewerCopyInstalled = false;
+    RepairingCopy = false;
     std::string installed;
     {
         TRegistry registry(HKEY_LOCAL_MACHINE);
@@ -71,12 +76,20 @@ bool IsInstalledUpToDate() {
     // name code page 936 cannot write.
     const std::string mine = VersionText(ReadFileVersion(FileSource::OwnPath()));
     const std::string theirs = GetFileVersionText(installed);
-    SetupLog.Note("installed copy", installed + " version " + theirs + ", this setup program " + mine);
+    const int order = vx::CompareVersionText(theirs, mine);
+    SetupLog.Note("installed copy", installed + " version " + theirs + ", this setup program " + mine + ": " +
+                                        (order < 0 ? "older" : order > 0 ? "newer" : "the same release"));
     // A run over the copy was ended part-way (killed, power cut, some files
     // not written): it is not current whatever its main program says.
     const bool pending = FileExists(ExtractFilePath(installed) + vx::kPendingMarkName);
     if (pending) SetupLog.Note("installed copy", "an install over it did not complete");
-    if (!pending && vx::CompareVersionText(theirs, mine) >= 0) return true;
+    // A newer release is never replaced by an older one, not even one whose
+    // install did not complete: only its own setup can finish it.
+    NewerCopyInstalled = order > 0;
+    if (NewerCopyInstalled) return true;
+    // Only a whole copy of this release is current; any other is repaired.
+    RepairingCopy = !pending && order == 0;
+    if (RepairingCopy && IsWholeCopy(ExtractFilePath(installed))) return true;
     OverwriteInstall = true;
     PreviousInstallDir = ExtractFilePath(installed);
     OutputDebugCp936("覆盖安装");
@@ -91,12 +104,14 @@ std::string GetInstalledExePath() {
 
 bool RunInstalledCopy() {
     if (!IsInstalledUpToDate()) return false;
+    const std::string what = NewerCopyInstalled ? "a newer release is installed: nothing installed"
+                                                : "the installed copy is current: nothing to do";
     // A silent install starts nothing: the current copy means nothing to do.
     if (IsSilentInstall()) {
-        SetupLog.Note("decision", "the installed copy is current: nothing to do");
+        SetupLog.Note("decision", what);
         return true;
     }
-    SetupLog.Note("decision", "the installed copy is current: it is started");
+    SetupLog.Note("decision", what + ", it is started");
     const std::string program = GetInstalledExePath();
     Application().Initialize();  // the shell may need COM for the start
     ShellExecuteCp936(nullptr, "Open", program, std::nullopt, std::nullopt, SW_HIDE);

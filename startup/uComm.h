@@ -10,6 +10,11 @@ extern TGameZQInfo GameInfo;
 // Set by the installed-copy check when an older copy is installed.
 extern bool OverwriteInstall;
 extern std::string PreviousInstallDir;  // its folder, ending in "\"
+// Set by the installed-copy check: the installed release is newer than this
+// setup's (nothing is installed), or a copy of this release is not whole and
+// is being repaired (an overwrite install).
+extern bool NewerCopyInstalled;
+extern bool RepairingCopy;
 
 // The wizard's title (the product's names and keys: base/ProductNames.h).
 inline constexpr char kAppTitle[] = "VEvored  安装向导";

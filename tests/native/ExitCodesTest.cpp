@@ -39,4 +39,5 @@ TEST(ExitCodes, AreTheDocumentedNumbers) {
     EXPECT_EQ(static_cast<int>(ExitCode::AlreadyRunning), 4);
     EXPECT_EQ(static_cast<int>(ExitCode::BadCommandLine), 5);
     EXPECT_EQ(static_cast<int>(ExitCode::DiskFull), 6);
+    EXPECT_EQ(static_cast<int>(ExitCode::NewerInstalled), 7);
 }

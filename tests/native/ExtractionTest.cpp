@@ -123,6 +123,10 @@ public:
         if (closedNotFinished.count(path)) touchedWhileOpen.push_back(path);
         files.erase(path);
     }
+    std::string ReadSmallFile(const std::string& path) override {
+        const auto it = files.find(path);
+        return it == files.end() ? std::string() : it->second;
+    }
     std::vector<FailedWrite> FinishWrites() override {
         std::vector<FailedWrite> failed;
         for (const auto& path : closedNotFinished) {
@@ -632,4 +636,33 @@ TEST(SpaceNeeded, CountsWholeClustersOfEveryEntry) {
         for (const auto size : c.sizes) entries.push_back(entry(size));
         EXPECT_EQ(SpaceNeeded(entries, c.cluster), margin + c.payload) << c.sizes.size() << " / " << c.cluster;
     }
+}
+
+// An update over an earlier release: the files its Install.log listed that
+// this package no longer has go, and their folders once empty; what the log
+// cannot vouch for stays (the player's settings, names outside the folder,
+// short names that may be another name of a file just installed, files no
+// log listed).
+TEST(Extraction, AnUpdateRemovesTheFilesTheEarlierReleaseHadAndThisOneDropped) {
+    const std::vector<PackageInput> files{File("VazErevor.exe", "MZ new"), File("data\\a.pak", "new a")};
+    Install run(files);
+    run.disk.folders = {kFolder, In("data"), In("old"), In("old\\sub"), In("PROGRA~1")};
+    const std::vector<std::string> earlier = {"VazErevor.exe", "DATA\\A.PAK",         "only-in-110.txt", "old\\sub\\gone.dat",
+                                              "login.ini",     "..\\outside.txt",     "PROGRA~1\\x.dat"};
+    std::string earlierLog;
+    for (const auto& name : earlier) {
+        earlierLog += name + "\r\n";
+        if (name != "DATA\\A.PAK") run.disk.files[In(name)] = "earlier " + name;  // data\a.pak on Windows
+    }
+    run.disk.files[In("Install.log")] = earlierLog;
+    run.disk.files[In("old\\player-save.dat")] = "the player's";
+    run.Extract();
+
+    std::map<std::string, std::string> expected = {
+        {In("VazErevor.exe"), "MZ new"},          {In("data\\a.pak"), "new a"},
+        {In("login.ini"), "earlier login.ini"},   {In("..\\outside.txt"), "earlier ..\\outside.txt"},
+        {In("PROGRA~1\\x.dat"), "earlier PROGRA~1\\x.dat"}, {In("old\\player-save.dat"), "the player's"},
+        {In("Install.log"), Log(files)},          {In(kPendingMarkName), ""}};
+    EXPECT_EQ(run.disk.files, expected);
+    EXPECT_EQ(run.disk.folders, (std::set<std::string>{kFolder, In("data"), In("old"), In("PROGRA~1")}));
 }

@@ -35,6 +35,7 @@ public:
         if (inUse.count(target)) throw FileWriteError("Cannot replace file", "access denied (error 5)");
     }
     void RemoveFile(const std::string&) override {}
+    std::string ReadSmallFile(const std::string&) override { return {}; }
     void RemoveEmptyFolder(const std::string&) override {}
     bool MoveFolderIntoPlace(const std::string&, const std::string&, const std::vector<std::string>&) override {
         return true;

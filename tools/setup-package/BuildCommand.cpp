@@ -17,6 +17,7 @@
 #include "tools/setup-package/ProgressLine.h"
 #include "tools/setup-package/SignCommand.h"
 #include "tools/setup-package/StubCheck.h"
+#include "tools/setup-package/StubRelease.h"
 #include "tools/setup-package/TempOutput.h"
 #include "tools/setup-package/ToolErrors.h"
 #include "tools/setup-package/UpdatePlan.h"
@@ -109,11 +110,12 @@ std::string CheckStub(const BuildRequest& request, std::ostream& warnings) {
         throw CommandFailed(Display(request.stub) + ": " + why + "; --stub takes the bare Install.exe");
     if (IsPackaged(request.stub))
         throw CommandFailed(Display(request.stub) + ": already has a package; use the bare setup program");
-    // The package goes after the stub's signature, which then covers none of it.
+    // Writing the release changes the program: its signature would no longer
+    // match (and could never cover the package), so it is dropped.
     if (IsSigned(request.stub))
         warnings << "setup-package: warning: " << Display(request.stub)
-                 << " is signed; its signature will not cover the package: build from the unsigned"
-                    " setup program and sign the result\n";
+                 << " is signed; the setup's release is written into it, which breaks that signature, so it is"
+                    " dropped: sign the finished setup (--sign-command)\n";
     return bytes;
 }
 
@@ -175,6 +177,8 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     }
     for (const auto& warning : scan.warnings) warnings << "setup-package: warning: " << warning << "\n";
     WarnWithoutMainProgram(files, request.from, warnings);
+    const VersionNumbers release = ReleaseOf(files, request.version, warnings);
+    const std::string program = StubWithRelease(stub, release, Display(request.stub));
 
     // An update carries pieces (whole files, deltas) under its own manifest.
     std::optional<UpdatePlan> update;
@@ -193,7 +197,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     ProgressLine line(progress, "build", sizes);
 
     TempOutput output(request.out);
-    output.Stream().write(stub.data(), static_cast<std::streamsize>(stub.size()));
+    output.Stream().write(program.data(), static_cast<std::streamsize>(program.size()));
     if (!output.Stream())
         throw CommandFailed(Display(output.TempPath()) + ": cannot write the output: " + SystemReason());
     try {
@@ -212,8 +216,8 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
 
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.size;
-    out << "wrote " << Display(request.out) << ": " << CountOf(files.size(), "file", "files") << ", " << total
-        << (total == 1 ? " byte\n" : " bytes\n");
+    out << "wrote " << Display(request.out) << ": release " << FormatVersionText(release) << ", "
+        << CountOf(files.size(), "file", "files") << ", " << total << (total == 1 ? " byte\n" : " bytes\n");
     if (update)
         out << "update from release " << update->manifest.fromRelease << " to " << update->manifest.toRelease << ": "
             << update->kept << " unchanged, " << update->deltas << " as deltas, " << update->whole << " whole, "

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 const char kHelpText[] =
     "Usage:\n"
-    "  setup-package build --stub Install.exe --from DIR --out Setup.exe [--mode D] [--tag t01:VALUE ...]\n"
-    "                      [--exclude PATTERN ...] [--jobs N] [--level 0-9] [--quiet] [--sign-command \"CMD %1\"]\n"
-    "                      [--base OLD_SETUP.exe]\n"
+    "  setup-package build --stub Install.exe --from DIR --out Setup.exe [--version a.b.c.d] [--mode D]\n"
+    "                      [--tag t01:VALUE ...] [--exclude PATTERN ...] [--jobs N] [--level 0-9] [--quiet]\n"
+    "                      [--sign-command \"CMD %1\"] [--base OLD_SETUP.exe]\n"
     "  setup-package list Setup.exe\n"
     "  setup-package verify Setup.exe [--quiet]\n"
     "  setup-package extract Setup.exe DIR [--force] [--quiet] [--base OLD_SETUP.exe]\n"
@@ -41,9 +41,12 @@ const char kHelpText[] =
     "         which the shell gets as \"$1\" (cmd: %SETUP_PACKAGE_SIGN_FILE%), never as\n"
     "         command text. On Windows an --out path with \"%\" is refused. A failing\n"
     "         command leaves no setup file. A folder without UnInstall.exe gets\n"
-    "         a warning. --base makes an update setup: only what changed since the full\n"
-    "         setup OLD_SETUP.exe (read, never changed), changed files as binary deltas.\n"
-    "list     prints the marker, the tags and each file: size, time stamp, name.\n"
+    "         a warning. The setup's release, written into the setup program's version\n"
+    "         resource, is the file version of DIR's VazErevor.exe, or --version a.b.c.d\n"
+    "         (needed when the folder has no main program with a version). --base makes an\n"
+    "         update setup: only what changed since the full setup OLD_SETUP.exe (read,\n"
+    "         never changed), changed files as binary deltas.\n"
+    "list     prints the release, the marker, the tags and each file: size, time stamp, name.\n"
     "verify   inflates the whole payload and checks it against the manifest.\n"
     "extract  writes the files below DIR with their time stamps; DIR must be empty or\n"
     "         absent unless --force is given.\n"
@@ -75,6 +78,14 @@ char ModeDigit(const HostString& text) {
     if (text.size() != 1 || text[0] < '0' || text[0] > '9')
         throw UsageError("--mode " + Display(fs::path(text)) + ": the mode must be one digit, 0 to 9");
     return static_cast<char>(text[0]);
+}
+
+VersionNumbers Release(const HostString& text) {
+    const std::string shown = Display(fs::path(text));
+    const auto version = ParseVersionText(shown);
+    if (!version)
+        throw UsageError("--version " + shown + ": a release is four numbers from 0 to 65535 joined by dots (1.2.1122.0)");
+    return *version;
 }
 
 // A whole number from `lowest` to `highest`.
@@ -129,6 +140,7 @@ void Build(Arguments& args, Reporting& report) {
         else if (option == Widen("--out")) request.out = args.Next("value of --out");
         else if (option == Widen("--base")) request.base = args.Next("value of --base");
         else if (option == Widen("--mode")) request.modeDigit = ModeDigit(args.Next("value of --mode"));
+        else if (option == Widen("--version")) request.version = Release(args.Next("value of --version"));
         else if (option == Widen("--tag")) request.tags.push_back(args.Next("value of --tag"));
         else if (option == Widen("--exclude")) request.excludes.push_back(ExcludePattern(args.Next("value of --exclude")));
         else if (option == Widen("--jobs")) request.compression.jobs = Number(args.Next("value of --jobs"), "--jobs", 1, 1024);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "base/VersionText.h"
 #include "engine/package/ChunkedDeflate.h"
 #include "tools/setup-package/HostText.h"
 
@@ -19,6 +20,8 @@ struct BuildRequest {
     // An update setup: the full setup of the release it starts from (read only).
     std::filesystem::path base;
     std::optional<char> modeDigit;
+    // The setup's release (--version); none: the main program's file version.
+    std::optional<VersionNumbers> version;
     std::vector<HostString> tags;  // "t01:VALUE", in the host's text
     std::vector<HostString> excludes;  // --exclude patterns (FolderScan.h)
     CompressionSettings compression;
@@ -36,7 +39,7 @@ struct BuildRequest {
 void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& warnings,
                 std::ostream* progress = nullptr);
 
-// Prints the marker, the tags and one line per manifest entry.
+// Prints the release, the marker, the tags and one line per manifest entry.
 void ListPackage(const std::filesystem::path& setup, std::ostream& out);
 
 // Inflates the whole payload through the setup program's own reader.

@@ -17,6 +17,7 @@
 #include "tools/setup-package/Commands.h"
 #include "tools/setup-package/FileStamp.h"
 #include "tools/setup-package/ProgressLine.h"
+#include "tools/setup-package/StubRelease.h"
 #include "tools/setup-package/ToolErrors.h"
 #include "tools/setup-package/UpdateCommands.h"
 #include "tools/setup-package/VisibleText.h"
@@ -160,6 +161,8 @@ void ListPackage(const fs::path& setup, std::ostream& out) {
     if (IsUpdateSetup(setup)) return ListUpdate(setup, out);
     const auto contents = ReadPackage(setup, [](ByteSource& source) { return PackageReader(source).ReadManifest(); });
     const auto& trailer = contents.location.trailer;
+    const auto release = ReleaseOfSetup(setup, contents.location.start);
+    out << "release: " << (release ? FormatVersionText(*release) : "none (no version information)") << "\n";
     out << "marker: " << (trailer.marker.empty() ? "none" : DisplayCp936(trailer.marker)) << "\n";
     if (!trailer.hasTags) out << "tags: none\n";
     else {

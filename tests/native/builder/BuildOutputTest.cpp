@@ -48,7 +48,7 @@ TEST_F(BuilderFixture, TheBuildFolderLeavesNoTraceInTheOutput) {
         for (const auto& entry : fs::recursive_directory_iterator(Src()))
             fs::last_write_time(elsewhere / fs::relative(entry.path(), Src()), entry.last_write_time());
         const fs::path out = root_ / "out" / (std::string(folder) + ".exe");
-        const auto result = Run({"build", "--stub", stub_, "--from", elsewhere, "--out", out});
+        const auto result = Run(WithRelease({"build", "--stub", stub_, "--from", elsewhere, "--out", out}));
         ASSERT_EQ(result.code, 0) << folder << ": " << result.err;
         EXPECT_TRUE(ReadBytes(out) == reference) << folder;
     }
@@ -63,8 +63,8 @@ TEST_F(BuilderFixture, ExcludedNamesAndTheBuildsOwnFilesAreNotPacked) {
     WriteSource("data/notes.tmp", "t");
     WriteSource("Setup.exe", "an earlier build");
     WriteSource("Setup.exe.partial-4711", "an interrupted build");
-    const auto result = Run({"build", "--stub", stub_, "--from", Src(), "--out", Src() + "/Setup.exe", "--exclude",
-                             ".git", "--exclude", "*.tmp", "--exclude", "data/cache"});
+    const auto result = Run(WithRelease({"build", "--stub", stub_, "--from", Src(), "--out", Src() + "/Setup.exe",
+                                         "--exclude", ".git", "--exclude", "*.tmp", "--exclude", "data/cache"}));
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(Names(Src() + "/Setup.exe"), (std::vector<std::string>{"VazErevor.exe", "data\\level.pak"}));
     EXPECT_EQ(result.err.find(".git"), std::string::npos) << "an excluded name is not warned about: " << result.err;
@@ -74,7 +74,7 @@ TEST_F(BuilderFixture, OneFileIsOneFile) {
     WriteSource("VazErevor.exe", "m");
     const auto result = Build();
     ASSERT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, "wrote " + Out() + ": 1 file, 1 byte\n");
+    EXPECT_EQ(result.out, "wrote " + Out() + ": release 1.2.1122.0, 1 file, 1 byte\n");
 }
 
 TEST_F(BuilderFixture, TheOutputIsExecutable) {

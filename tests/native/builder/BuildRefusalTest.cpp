@@ -49,7 +49,7 @@ protected:
         }
         for (const auto& [option, path] : paths) args.insert(args.end(), {option, path});
         args.insert(args.end(), rest.begin(), rest.end());
-        return args;
+        return WithRelease(args);
     }
     std::set<fs::path> OutFolderListing() const {
         std::set<fs::path> paths;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"consoleProgramStub", kProduct, {}, 1, "a console program",
                 {}, Stub([](std::string& s) { PutLe16(s, kSubsystemAt, 3); })},
         Refusal{"otherProgramStub", kProduct, {}, 1, "not the setup program (its version text",
-                {}, Stub([](std::string& s) { s.replace(kResourcesAt + 0x10, 2, "XX"); })},
+                {}, Stub([](std::string& s) { s.replace(s.find(Utf16("VEvored")), 2, "XX"); })},
         Refusal{"truncatedStub", kProduct, {}, 1, "the file is cut short",
                 {}, Stub([](std::string& s) { s.resize(kResourcesAt + 0x100); })},
         Refusal{"folderAsStub", kProduct, {"--stub", "{src}"}, 1, "a folder; --stub names the bare setup program"},
@@ -230,7 +230,7 @@ TEST_F(BuilderFixture, RefusesAStubThatAlreadyHasAPackage) {
     ASSERT_EQ(Build().code, 0);
     const fs::path packaged = root_ / "Packaged.exe";
     fs::rename(Out(), packaged);
-    const auto result = Run({"build", "--stub", packaged, "--from", Src(), "--out", Out()});
+    const auto result = Run(WithRelease({"build", "--stub", packaged, "--from", Src(), "--out", Out()}));
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("already has a package; use the bare setup program"), std::string::npos);
     EXPECT_TRUE(OutFolderEmpty());
@@ -238,7 +238,7 @@ TEST_F(BuilderFixture, RefusesAStubThatAlreadyHasAPackage) {
 
 TEST_F(BuilderFixture, RefusesToWriteOverTheStub) {
     WriteSource("a.txt", "a");
-    const auto result = Run({"build", "--stub", stub_, "--from", Src(), "--out", (root_ / "." / "Install.exe").string()});
+    const auto result = Run(WithRelease({"build", "--stub", stub_, "--from", Src(), "--out", (root_ / "." / "Install.exe").string()}));
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("--stub"), std::string::npos) << result.err;
     EXPECT_EQ(ReadBytes(stub_), StubBytes());
@@ -397,7 +397,7 @@ TEST_F(BuilderFixture, BuildStopsOnceThePackagePassesTheLimit) {
 TEST_F(BuilderFixture, SaysWhenTheOutputFolderDoesNotExist) {
     WriteSource("a.txt", "a");
     const fs::path missing = root_ / "out" / "\xE8\xBE\x93\xE5\x87\xBA";  // 输出
-    const auto result = Run({"build", "--stub", stub_, "--from", Src(), "--out", (missing / "Setup.exe").string()});
+    const auto result = Run(WithRelease({"build", "--stub", stub_, "--from", Src(), "--out", (missing / "Setup.exe").string()}));
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.err, "setup-package: " + missing.string() + ": the folder for --out does not exist\n");
     EXPECT_TRUE(OutFolderEmpty());

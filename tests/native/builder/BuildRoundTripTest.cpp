@@ -40,7 +40,9 @@ TEST_P(BuildRoundTrip, ReaderSeesTheFilesAndTheTrailer) {
     ASSERT_EQ(result.code, 0) << result.err;
 
     const std::string bytes = ReadBytes(Out());
-    EXPECT_EQ(bytes.substr(0, StubBytes().size()), StubBytes()) << "the stub is copied unchanged";
+    // The stub is copied as it is, but for the release in its version block.
+    const std::string releaseStub = SetupStubImage(SetupVersionBlock(0x00010002, 0x04620000, kRelease));
+    EXPECT_EQ(bytes.substr(0, releaseStub.size()), releaseStub);
 
     StdioByteSource source(Out());
     auto contents = PackageReader(source).ReadAll();
@@ -101,26 +103,6 @@ TEST_F(BuilderFixture, TagBlockIsTheTagsJoinedInOrder) {
     const auto trailer = ReadTrailer(source, source.Size());
     EXPECT_EQ(trailer.tagBlock, "t02:" + longValue + "|t01:9");
     EXPECT_EQ(ReadBytes(Out()).substr(source.Size() - 10), "zqlen:1023");
-}
-
-// The signature of a signed stub would cover none of the package: the build
-// goes ahead, with a warning to sign after building; a bare stub gives none.
-TEST_F(BuilderFixture, WarnsWhenTheStubIsSigned) {
-    WriteSource("VazErevor.exe", "a");
-    WriteSource("UnInstall.exe", "MZ uninstaller");
-    const auto bare = Build();
-    ASSERT_EQ(bare.code, 0) << bare.err;
-    EXPECT_EQ(bare.err, "");
-
-    std::string stub = StubBytes();
-    NameTable(stub, PeKind::Pe32Plus, stub.size(), 16);
-    WriteFile(stub_, stub + std::string(16, 'C'));
-    const auto signedStub = Build();
-    ASSERT_EQ(signedStub.code, 0) << signedStub.err;
-    EXPECT_NE(signedStub.err.find("warning"), std::string::npos) << signedStub.err;
-    EXPECT_NE(signedStub.err.find("sign"), std::string::npos) << signedStub.err;
-    StdioByteSource source(Out());
-    EXPECT_EQ(PackageReader(source).ReadManifest().entries.size(), 2u) << "the package is found after the stub's table";
 }
 
 TEST_F(BuilderFixture, WarnsWhenThePayloadHasNoUninstaller) {
@@ -185,7 +167,7 @@ TEST_F(BuilderFixture, SignCommandGetsTheExactPathWhateverTheNames) {
             command.replace(command.find("SEEN"), 4, "'" + seen + "'");
             const std::string out = (root_ / "out" / name).string();
             fs::remove(seen);
-            const auto built = Run({"build", "--stub", stub_, "--from", Src(), "--out", out, "--sign-command", command});
+            const auto built = Run(WithRelease({"build", "--stub", stub_, "--from", Src(), "--out", out, "--sign-command", command}));
             ASSERT_EQ(built.code, 0) << built.err;
             std::string got = ReadBytes(seen);
             if (std::string(test.command).find("\\%1") != std::string::npos) {

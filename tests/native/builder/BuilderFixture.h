@@ -3,6 +3,7 @@
 // and the command line run in-process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -70,10 +71,19 @@ protected:
         return result;
     }
 
+    // The release most tests build: their folders hold no main program with
+    // a version, so they name one.
+    static constexpr char kRelease[] = "1.2.1122.0";
+    static std::vector<std::string> WithRelease(std::vector<std::string> args) {
+        if (std::find(args.begin(), args.end(), "--version") == args.end())
+            args.insert(args.begin() + 1, {"--version", kRelease});
+        return args;
+    }
+
     RunResult Build(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"build", "--stub", stub_, "--from", Src(), "--out", Out()};
         args.insert(args.end(), extra.begin(), extra.end());
-        return Run(args);
+        return Run(WithRelease(args));
     }
 
     std::string Src() const { return (root_ / "src").string(); }

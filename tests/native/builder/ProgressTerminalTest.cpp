@@ -64,7 +64,7 @@ protected:
         WriteSource("VazErevor.exe", "b");
     }
     std::vector<std::string> BuildArgs() const {
-        return {"build", "--stub", stub_.string(), "--from", Src(), "--out", Out()};
+        return WithRelease({"build", "--stub", stub_.string(), "--from", Src(), "--out", Out()});
     }
 };
 

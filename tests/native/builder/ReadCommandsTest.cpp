@@ -27,6 +27,7 @@ TEST_F(ReadCommands, ListShowsTrailerAndEntries) {
     const auto result = Run({"list", Out()});
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out,
+              "release: 1.2.1122.0\n"
               "marker: YXZQAZFS:1\n"
               "tag: t01:9\n"
               "tag: t03:\xE6\xB5\x8B\n"

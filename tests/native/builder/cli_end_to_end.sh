@@ -13,8 +13,9 @@ head -c 4096 /dev/zero > "$work/src/sub/zeros.bin"
 python3 "$(dirname "$0")/write-setup-stub.py" "$work/Install.exe"
 
 "$tool" build --stub "$work/Install.exe" --from "$work/src" --out "$work/Setup.exe" --mode 1 --tag t01:9 \
-  || fail "build exited $?"
+  --version 1.2.1122.0 || fail "build exited $?"
 "$tool" list "$work/Setup.exe" > "$work/list.txt" || fail "list exited $?"
+grep -q '^release: 1.2.1122.0$' "$work/list.txt" || fail "list shows no release"
 grep -q '^marker: YXZQAZFS:1$' "$work/list.txt" || fail "list shows no marker"
 grep -q '^tag: t01:9$' "$work/list.txt" || fail "list shows no tag"
 grep -q 'sub\\zeros.bin$' "$work/list.txt" || fail "list shows no sub\\zeros.bin"
@@ -25,7 +26,7 @@ grep -q 'sub\\zeros.bin$' "$work/list.txt" || fail "list shows no sub\\zeros.bin
 # read unchanged by Python's zlib and by zlib-flate.
 mkdir -p "$work/big"
 head -c 2000000 /dev/urandom | od -An -tx1 | head -c 5000000 > "$work/big/log.txt"
-"$tool" build --stub "$work/Install.exe" --from "$work/big" --out "$work/Big.exe" --jobs 2 || fail "big build exited $?"
+"$tool" build --stub "$work/Install.exe" --from "$work/big" --out "$work/Big.exe" --jobs 2 --version 1.0.0.0 || fail "big build exited $?"
 python3 - "$work/Big.exe" "$work/stream.z" "$work/big/log.txt" <<'PY' || fail "Python's zlib does not read the stream"
 import sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -39,7 +40,7 @@ zlib-flate -uncompress < "$work/stream.z" | cmp -s - "$work/big/log.txt" || fail
 diff -r "$work/src" "$work/out" || fail "extracted files differ"
 
 printf 'x' > "$work/src/bad|name"
-"$tool" build --stub "$work/Install.exe" --from "$work/src" --out "$work/Bad.exe" 2>/dev/null
+"$tool" build --stub "$work/Install.exe" --from "$work/src" --out "$work/Bad.exe" --version 1.0.0.0 2>/dev/null
 [ $? = 1 ] || fail "refused build should exit 1"
 [ ! -e "$work/Bad.exe" ] || fail "refused build left an output"
 "$tool" build --stub "$work/Install.exe" 2>/dev/null

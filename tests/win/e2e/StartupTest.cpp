@@ -62,6 +62,7 @@ struct CurrentCopyCase {
     void (*install)();
     void (*damage)(const fs::path& setup);  // may be null
     bool refused;  // the damage stops the run before the copy is started
+    DWORD exitCode = 0;  // when not refused: 7 for a newer copy (nothing installed)
 };
 void PrintTo(const CurrentCopyCase& copy, std::ostream* out) { *out << copy.name; }
 
@@ -69,7 +70,8 @@ void PrintTo(const CurrentCopyCase& copy, std::ostream* out) { *out << copy.name
 
 class CurrentCopy : public testing::TestWithParam<CurrentCopyCase> {};
 
-// A current copy needs nothing from the package: it is started hidden, from
+// A current copy needs nothing from the package (a newer one is never
+// replaced by an older release: exit code 7): it is started hidden, from
 // where the setup program runs, and nothing is installed, a damaged package
 // included; only a malformed trailer is refused, before anything else.
 TEST_P(CurrentCopy, IsStartedHiddenAndNothingIsInstalled) {
@@ -91,7 +93,7 @@ TEST_P(CurrentCopy, IsStartedHiddenAndNothingIsInstalled) {
         EXPECT_EQ(run.dialogs[0].text.rfind(L"安装文件已损坏或不完整，请重新下载安装程序。", 0), 0u);
         EXPECT_EQ(lines.size(), startsBefore) << "the installed copy was started";
     } else {
-        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.exitCode, GetParam().exitCode);
         EXPECT_TRUE(run.dialogs.empty());
         ASSERT_EQ(lines.size(), startsBefore + 1);
         EXPECT_EQ(lines.back(), L"C:\\Program Files\\ZORozizir\\VazErevor.exe||C:\\Downloads|hidden");
@@ -101,7 +103,7 @@ TEST_P(CurrentCopy, IsStartedHiddenAndNothingIsInstalled) {
 INSTANTIATE_TEST_SUITE_P(
     Copies, CurrentCopy,
     testing::Values(CurrentCopyCase{"SameVersion", InstallThisSetup, nullptr, false},
-                    CurrentCopyCase{"NewerVersion", PlaceNewerCopy, nullptr, false},
+                    CurrentCopyCase{"NewerVersion", PlaceNewerCopy, nullptr, false, 7},
                     CurrentCopyCase{"DamagedManifest", InstallThisSetup, DamageManifest, false},
                     CurrentCopyCase{"MalformedTrailer", InstallThisSetup, BreakTrailer, true}),
     [](const testing::TestParamInfo<CurrentCopyCase>& info) { return std::string(info.param.name); });

@@ -1,6 +1,6 @@
 // A setup program signed after its package was built installs the same files;
-// so does one built from a signed bare setup program (the stub's own
-// certificate table then lies in front of the package).
+// so does one built from a signed bare setup program (whose signature the
+// builder drops: writing the release into the program breaks it).
 #include <gtest/gtest.h>
 
 #include "WinTestSupport.h"

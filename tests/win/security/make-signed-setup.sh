@@ -41,13 +41,16 @@ diff <("$dist/setup-package" list "$work/Setup.exe") <("$dist/setup-package" lis
 "$dist/setup-package" extract "$work/Setup-signed.exe" "$work/extracted" >/dev/null
 diff -r "$work/product" "$work/extracted"
 
-# The wrong order: a signed bare setup program gets a package appended. The
-# builder warns (the signature covers none of the package), and the result
-# still works: the stub's own table lies in front of the package.
+# The wrong order: a signed bare setup program. The builder writes the
+# release into it, which breaks its signature, so it drops the signature
+# with a warning; the result works, unsigned.
 osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n "VEvored setup" \
   -in "$dist/Install.exe" -out "$work/Install-signed.exe" >/dev/null
 "$dist/setup-package" build --stub "$work/Install-signed.exe" --from "$work/product" \
   --out "$work/Setup-signed-stub.exe" --mode 2 --tag t01:9 >/dev/null 2>"$work/warning.txt"
 grep -q "warning: .*is signed" "$work/warning.txt" || { echo "no warning for a signed stub" >&2; exit 1; }
 "$dist/setup-package" verify "$work/Setup-signed-stub.exe"
+if osslsigncode verify -CAfile "$work/cert.pem" "$work/Setup-signed-stub.exe" >/dev/null 2>&1; then
+  echo "a setup built from a signed stub still claims the stub's signature" >&2; exit 1
+fi
 echo "signed setup programs verified: $work/Setup-signed.exe, $work/Setup-signed-stub.exe, $work/Setup-release.exe"

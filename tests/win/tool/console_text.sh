@@ -10,9 +10,9 @@ source "$(dirname "$0")/tool_test.sh"
 mkdir -p "$work/输出"
 
 bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" --from "$(win "$work/src")" \
-  --out "$(win "$work/输出/Setup-3_77.exe")" --tag 't03:游戏' >"$work/build.txt" 2>"$work/build-err.txt" \
+  --out "$(win "$work/输出/Setup-3_77.exe")" --tag 't03:游戏' --version 1.0.1000.0 >"$work/build.txt" 2>"$work/build-err.txt" \
   || fail "build exited $?"
-grep -qF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 file, 5 bytes" "$work/build.txt" \
+grep -qF "wrote $(win "$work/输出/Setup-3_77.exe"): release 1.0.1000.0, 1 file, 5 bytes" "$work/build.txt" \
   || fail "the build's summary does not name the output in UTF-8"
 # (Its only line is the warning that the payload has no UnInstall.exe.)
 ! grep -q -e $'\r' -e '^build:' "$work/build-err.txt" || fail "a redirected build drew a progress line"
@@ -29,9 +29,10 @@ grep -qxF "setup-package: $(win "$work/缺少"): the folder for --out does not e
 # On a console. Wine draws the console with escape sequences of its own, so
 # only the texts are looked for.
 script -q -e -c "$(printf '%q ' bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" \
-    --from "$(win "$work/src")" --out "$(win "$work/输出/Setup-3_77.exe")")" "$work/console.txt" \
+    --from "$(win "$work/src")" --out "$(win "$work/输出/Setup-3_77.exe")" --version 1.0.1000.0)" "$work/console.txt" \
   </dev/null >/dev/null || fail "build on a console exited $?"
-grep -qaF "wrote $(win "$work/输出/Setup-3_77.exe"): 1 file, 5 bytes" "$work/console.txt" \
+# (The console is 80 columns wide: the summary's end wraps.)
+grep -qaF "wrote $(win "$work/输出/Setup-3_77.exe"): release 1.0.1000.0, 1 file" "$work/console.txt" \
   || fail "the console does not show the output's name"
 grep -qaF "build: 0.0/0.0 MiB 100 %, 1/1 files" "$work/console.txt" || fail "no progress line on the console"
 echo "console text ok"
