@@ -8,6 +8,7 @@
 #include "base/PackageError.h"
 #include "engine/package/DeltaEncoder.h"
 #include "engine/package/PackageReader.h"
+#include "engine/package/PeVersionResource.h"
 #include "engine/package/WindowsNames.h"
 #include "tools/setup-package/HostText.h"
 #include "tools/setup-package/Interrupt.h"
@@ -74,20 +75,12 @@ std::uint64_t DeflatedSize(const std::string& bytes, int level) {
     return total;
 }
 
-// The file version of a program ("a.b.c.d"), found by the signature of its
-// fixed version information; "0" when it has none. (A stand-in until the
-// builder's own version resource reader is shared.)
+// The file version of a program as "a.b.c.d"; "0" when it has none.
 std::string ProgramVersion(const std::string& program) {
-    static const char kSignature[] = "\xBD\x04\xEF\xFE";
-    const std::size_t at = program.find(std::string(kSignature, 4));
-    if (at == std::string::npos || program.size() < at + 16) return "0";
-    const auto word = [&](std::size_t offset) {
-        const auto* p = reinterpret_cast<const unsigned char*>(program.data() + at + offset);
-        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-    };
-    const std::uint32_t high = word(8), low = word(12);
-    return std::to_string(high >> 16) + "." + std::to_string(high & 0xFFFF) + "." + std::to_string(low >> 16) + "." +
-           std::to_string(low & 0xFFFF);
+    const auto version = ReadPeFileVersion(program);
+    if (!version) return "0";
+    return std::to_string(version->ms >> 16) + "." + std::to_string(version->ms & 0xFFFF) + "." +
+           std::to_string(version->ls >> 16) + "." + std::to_string(version->ls & 0xFFFF);
 }
 
 bool IsMainProgram(const std::string& name) { return SameWindowsName(name, "VazErevor.exe"); }
