@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/win/DurableFiles.h"
 #include "platform/win/FileReplace.h"
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
@@ -48,6 +49,8 @@ std::unique_ptr<OutputFile> DiskFileSink::Create(const std::string& path, std::u
 void DiskFileSink::WriteWholeFile(const std::string& path, const std::string& content) {
     win::WriteWholeFile(path, content);
 }
+
+void DiskFileSink::MakeReplaceable(const std::string& target) { win::MakeReplaceable(target); }
 
 void DiskFileSink::MoveIntoPlace(const std::string& file, const std::string& target) {
     win::MoveIntoPlace(file, target);

@@ -11,6 +11,8 @@ const char* ExitCodeMeaning(ExitCode code) {
         case ExitCode::AlreadyRunning: return "another copy is running";
         case ExitCode::BadCommandLine: return "bad command line or refused folder";
         case ExitCode::DiskFull: return "not enough disk space";
+        case ExitCode::InstalledElsewhere: return "this release is already installed in another folder: nothing installed";
+        case ExitCode::FileInUse: return "a file of the install cannot be replaced: nothing replaced";
     }
     return "unknown";
 }

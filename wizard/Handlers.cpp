@@ -38,8 +38,15 @@ void TMain_Frm::VxWinButton9Click(TObject*) {
 void TMain_Frm::VxWinButton7Click(TObject*) { PageControl1->SetActivePageIndex(kOptionsPage); }
 
 void TMain_Frm::VxWinButton1Click(TObject*) {
+    if (CancelIgnored()) return;
     Cancelled = true;
     Close();
+}
+
+bool TMain_Frm::CancelIgnored() {
+    if (!replacing_) return false;
+    SetupLog.Note("cancel ignored", "the files were being replaced: the install could no longer be cancelled");
+    return true;
 }
 
 void TMain_Frm::CloseRequested() {
@@ -47,10 +54,7 @@ void TMain_Frm::CloseRequested() {
     VxWinButton1Click(this);
 }
 
-void TMain_Frm::VxButton3Click(TObject*) {
-    Cancelled = true;
-    Close();
-}
+void TMain_Frm::VxButton3Click(TObject*) { VxWinButton1Click(this); }
 
 void TMain_Frm::VxButton1Click(TObject*) {
     const std::string folder = BrowseForFolder("", Handle());

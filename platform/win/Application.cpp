@@ -38,6 +38,17 @@ void TApplication::ProcessMessages() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) HandleMessage(message);
 }
 
+bool TApplication::DiscardQueuedInput() {
+    bool pressed = false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        pressed = pressed || message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+        pressed = pressed || message.message == WM_LBUTTONDOWN || message.message == WM_RBUTTONDOWN ||
+                  message.message == WM_MBUTTONDOWN || message.message == WM_XBUTTONDOWN;
+    return pressed;
+}
+
 int TApplication::Run() {
     if (mainForm_ && ShowMainForm) mainForm_->ShowMainWindow();
     MSG message;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/TextCp936.h"
+#include "platform/win/DurableFiles.h"
 #include "platform/win/LongPath.h"
 #include "platform/win/SystemError.h"
 
@@ -76,9 +77,8 @@ void FileWriter::Close() {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {
-    FileWriter writer(path);
-    writer.Write(content.data(), content.size());
-    writer.Close();
+    if (const DWORD error = ReplaceFileDurably(ExtendedPath936(path), content.data(), content.size()))
+        ThrowWriteError("Cannot write file \"" + path + "\"", error);
 }
 
 }  // namespace vx::win

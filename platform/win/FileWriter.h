@@ -32,7 +32,8 @@ private:
     UniqueHandle file_;
 };
 
-// Writes a whole file at once (Install.log); throws FileWriteError.
+// Replaces a whole file at once (Install.log, config.ini) durably, as
+// ReplaceFileDurably does; throws FileWriteError.
 void WriteWholeFile(const std::string& path, const std::string& content);
 
 }  // namespace vx::win

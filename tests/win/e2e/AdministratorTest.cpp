@@ -219,7 +219,11 @@ TEST_P(ExitCodeOf, ARunTellsItsOutcome) {
     EXPECT_EQ(run.dialogs.size(), c.boxes);
     EXPECT_FALSE(run.mainWindowShown);
     ExpectNothingStarted();
-    if (c.exitCode != 0) {
+    // 8: nothing was installed, and the current copy stays where it is.
+    if (c.exitCode == 8) {
+        EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
+        EXPECT_FALSE(fs::exists(L"C:\\Elsewhere"));
+    } else if (c.exitCode != 0) {
         EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
     }
     if (!c.logEvent) return;
@@ -244,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ExitCase{"current_copy", CurrentCopy, L"/S " + kLogSwitch, 0, 0,
                  L"decision | the installed copy is current: nothing to do"},
+        // /D= naming the folder the current copy is in, or another one: the
+        // decision is the same (nothing to do), the exit code tells which.
+        ExitCase{"current_copy_same_folder", CurrentCopy, L"/S " + kLogSwitch + L" /D=C:\\Program Files", 0, 0,
+                 L"decision | the installed copy is current: nothing to do"},
+        ExitCase{"current_copy_elsewhere", CurrentCopy, L"/S " + kLogSwitch + L" /D=C:\\Elsewhere", 8, 0,
+                 L"nothing installed | this release is already installed in C:\\Program Files\\ZORozizir, not in"
+                 L" C:\\Elsewhere\\ZORozizir"},
         ExitCase{"damaged_package", TruncatedSetup, L"/S " + kLogSwitch, 2, 0, L"package check failed | "},
         ExitCase{"corrupted_stream", CorruptedStream, L"-s " + kLogSwitch, 2, 0, L"install run failed | "},
         // The /LOG= file may be the running copy's: see SecondCopyLeavesTheLogAlone.
@@ -296,7 +307,7 @@ TEST(Administrator, HelpBoxListsTheSwitchesAndExitCodes) {
     };
     for (const wchar_t* item : {L"/S", L"/D=", L"/LOG=", L"/?"})
         EXPECT_TRUE(hasLineStarting(item, L" \t<")) << Cp936(item) << "\n" << Cp936(run.dialogs[0].text);
-    for (int code = 0; code <= 5; ++code)
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 8, 10})
         EXPECT_TRUE(hasLineStarting(std::to_wstring(code), L" \t")) << code << "\n" << Cp936(run.dialogs[0].text);
 }
 
