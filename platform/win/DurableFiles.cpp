@@ -7,13 +7,13 @@
 
 namespace vx::win {
 
-namespace {
-
 bool IsReadOnlyFile(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
            (attributes & FILE_ATTRIBUTE_READONLY);
 }
+
+namespace {
 
 // Writes and flushes a new file; 0 or the system's error code.
 DWORD WriteFlushed(const std::wstring& path, const void* data, std::size_t size) {

@@ -11,6 +11,9 @@
 
 namespace vx::win {
 
+// A file (not a folder) with the read-only attribute.
+bool IsReadOnlyFile(const std::wstring& path);
+
 // What a replacement is called until it takes the file's name.
 inline constexpr wchar_t kReplacementSuffix[] = L".vx-new";
 

@@ -10,20 +10,14 @@
 namespace vx::win {
 
 namespace {
-// Windows refuses to open a read-only file for writing. Wine run by root
-// would replace it: refuse it here so that it never is.
-bool IsReadOnlyFile(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           (attributes & FILE_ATTRIBUTE_READONLY);
-}
-
 HANDLE CreateForWriting(const std::string& path) {
     const std::wstring wide = ExtendedPath936(path);
     // Most entries land where there is no file yet: one lookup of the name
     // then, not two (a name that is not there costs a folder scan under Wine).
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    // Windows refuses to open a read-only file for writing. Wine run by root
+    // would replace it: refuse it here so that it never is.
     if (IsReadOnlyFile(wide)) {
         SetLastError(ERROR_ACCESS_DENIED);  // what Windows says for it
         return INVALID_HANDLE_VALUE;

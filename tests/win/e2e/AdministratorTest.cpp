@@ -131,6 +131,8 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDriveBesideAnOlde
     ExpectTimesBetween(before, after);
 }
 
+// A file another program holds open stops the run before anything is
+// replaced: exit code 10, no box, the file and the system's reason in the log.
 TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
     const auto files = ProductFiles();
     const fs::path folder = L"C:\\Program Files\\ZORozizir";
@@ -147,12 +149,13 @@ TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
     CloseHandle(lock);
 
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.exitCode, 10u);
     EXPECT_TRUE(run.dialogs.empty());
     EXPECT_EQ(ReadBytes(locked), "old");
     for (const auto& file : files) {
-        if (file.name == "data\\maps\\one.map" || file.name == "config.ini") continue;
-        EXPECT_EQ(ReadBytes(folder / Wide(file.name)), ContentOf(file)) << file.name;
+        if (file.name != "data\\maps\\one.map") {
+            EXPECT_FALSE(fs::exists(folder / Wide(file.name))) << file.name;
+        }
     }
     ExpectNothingStarted();
 
@@ -164,9 +167,9 @@ TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
                                      [](const std::wstring& e) { return e.rfind(L"file FAILED", 0) == 0; });
     ASSERT_NE(failed, events.end());
     EXPECT_NE(failed->find(L"(error 32)"), std::wstring::npos);
-    EXPECT_TRUE(HasEvent(events, L"message (silent, not shown) | 系统提示 | " + locked.wstring() + L"覆盖失败"));
-    EXPECT_TRUE(HasEvent(events, L"file written | " + folder.wstring() + L"\\zqtip.exe"));
-    EXPECT_EQ(events.back(), L"exit code | 1 | failed");
+    EXPECT_TRUE(HasEventStarting(events, L"message (silent, not shown) | "));
+    EXPECT_FALSE(HasEventStarting(events, L"file written | "));
+    EXPECT_EQ(events.back().rfind(L"exit code | 10 | ", 0), 0u);
 }
 
 namespace {

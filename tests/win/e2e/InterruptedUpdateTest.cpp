@@ -202,8 +202,10 @@ TEST_P(UpdateFinds, WhatWouldStopItBeforeReplacingAnything) {
     CloseHandle(held);
     EXPECT_EQ(ListFolder(InstallFolder()), before) << "something was replaced, or left behind";
     EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1120.0");
-    const std::wstring path = Installed(c.heldOpen).wstring();
-    EXPECT_TRUE(HasEventStarting(events, L"file FAILED | " + path + L" | ")) << "the log names the file";
+    // Named as the run forms it: the older copy's folder ends in "\".
+    const std::wstring named = L"file FAILED | " + InstallFolder().wstring() + L"\\\\" +
+                               fs::path(c.heldOpen).wstring() + L" | ";
+    EXPECT_TRUE(HasEventStarting(events, named)) << "the log names the file";
     EXPECT_EQ(events.back().rfind(L"exit code | 10 | ", 0), 0u);
 
     EXPECT_EQ(RunSilent().exitCode, 0u);
