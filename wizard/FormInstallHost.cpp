@@ -25,7 +25,7 @@ void FormInstallHost::Pump() { Application().ProcessMessages(); }
 
 bool FormInstallHost::Cancelled() const { return form_.Cancelled; }
 
-void FormInstallHost::BeyondCancel() { form_.replacing_ = true; }
+void FormInstallHost::BeyondCancel() { form_.Replacing = true; }
 
 void FormInstallHost::StepNote(const std::string& text) { DebugNote(text); }
 

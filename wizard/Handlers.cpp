@@ -44,7 +44,7 @@ void TMain_Frm::VxWinButton1Click(TObject*) {
 }
 
 bool TMain_Frm::CancelIgnored() {
-    if (!replacing_) return false;
+    if (!Replacing) return false;
     SetupLog.Note("cancel ignored", "the files were being replaced: the install could no longer be cancelled");
     return true;
 }

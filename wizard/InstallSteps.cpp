@@ -116,7 +116,7 @@ void TMain_Frm::RunInstall() {
     struct Replaced {
         bool& replacing;
         ~Replaced() { replacing = false; }
-    } replaced{replacing_};
+    } replaced{Replacing};
     try {
         // A silent install ends like an unattended one; it starts no program
         // (see StartInstalledProgram).
@@ -186,7 +186,7 @@ void TMain_Frm::MarkInstallComplete() {
 void TMain_Frm::CloseMainWindow() { Close(); }
 void TMain_Frm::ShowFinishPage() {
     PageControl1->SetActivePageIndex(kFinishPage);
-    replacing_ = false;
+    Replacing = false;
     // Input given while the files were replaced waited in the queue (the run
     // does not pump then): a click on cancel, which could no longer cancel,
     // must not land on the finish page's start button.

@@ -44,7 +44,7 @@ public:
     TRzProgressBar* RzProgressBar2;
     bool Cancelled = false;
     // Files are being replaced: the run can no longer be cancelled.
-    bool replacing_ = false;
+    bool Replacing = false;
 
     // IMainForm
     HWND WindowHandle() const override { return Handle(); }
