@@ -344,7 +344,11 @@ for run in $(seq "$runs"); do
       ours-1file) exe=$tiny/Setup.exe list=$tiny/payload.list ;;
       nsis-1file) exe=$tiny/nsis-setup.exe list=$tiny/payload.list ;;
     esac
-    if [ "$kind" = floor-large ]; then result=$(floor_once); else result=$(install_once "$exe" "$list"); fi
+    if [ "$kind" = floor-large ]; then
+      result=$(floor_once) || continue  # a round without it still counts for the rest
+    else
+      result=$(install_once "$exe" "$list")
+    fi
     echo "$kind $result" >>"$work/wine.results"
     read -r proc total peak <<<"$result"
     printf '  run %d %-15s  process %6.2f s  wine-run.sh %6.2f s  peak %7d KiB  files ok\n' \
