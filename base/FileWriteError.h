@@ -28,3 +28,20 @@ public:
 };
 
 }  // namespace vx
+
+namespace vx {
+
+// A file of the install that cannot be replaced (another program holds it
+// open, or it cannot be made writable), found before anything was replaced:
+// the run stops with nothing replaced.
+class FileInUseError : public FileWriteError {
+public:
+    FileInUseError(const std::string& what, std::string systemText, std::string path)
+        : FileWriteError(what, std::move(systemText)), path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace vx

@@ -261,6 +261,31 @@ install_once() {  # setup-file payload-listing
   awk -v s="$start" -v e="$end" -v t="$total" -v p="$peak" 'BEGIN { printf "%.2f %.2f %d\n", e - s, t, p }'
 }
 
+# The durable floor of this disk for the large payload, in the same rounds:
+# Wine's own start (a program that only logs its start, timed like the
+# installers) plus the payload's bytes written in one stream and flushed
+# (dd conv=fsync) where the prefixes live. Prints "seconds 0 0".
+floor_once() {
+  local start end dd_start dd_end
+  rm -f "$work/watch.result"
+  watch_process zqtip.exe "$work/watch.result" >/dev/null 2>&1 &
+  poll_pid=$!
+  bash cmake/wine-run.sh dist/product/zqtip.exe >/dev/null 2>&1 || true
+  for _ in $(seq 50); do [ -f "$work/watch.result" ] && break; sleep 0.1; done
+  kill "$poll_pid" 2>/dev/null || true
+  wait "$poll_pid" 2>/dev/null || true
+  poll_pid=
+  [ -f "$work/watch.result" ] || { echo "  floor: zqtip.exe was never seen" >&2; return 1; }
+  read -r start end _ <"$work/watch.result"
+  sync
+  dd_start=$EPOCHREALTIME
+  (cd "$big/payload" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 cat) |
+    dd of="$wine_root/floor.bin" bs=1M iflag=fullblock conv=fsync status=none
+  dd_end=$EPOCHREALTIME
+  rm -f "$wine_root/floor.bin"
+  awk -v s="$start" -v e="$end" -v a="$dd_start" -v b="$dd_end" 'BEGIN { printf "%.2f 0 0\n", (e - s) + (b - a) }'
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maxof() { sort -n | tail -1; }
 
@@ -269,7 +294,7 @@ echo "Installing under Wine, $runs runs each, alternating (VX_WINE_SETTLE=$VX_WI
 for run in $(seq "$runs"); do
   kinds=(ours nsis nsis-solid ours-1file nsis-1file)
   ((text)) && kinds+=(ours-text nsis-text nsis-solid-text)
-  ((large)) && kinds+=(ours-large nsis-large)
+  ((large)) && kinds+=(ours-large nsis-large floor-large)
   for kind in "${kinds[@]}"; do
     case $kind in
       ours-large) exe=$big/Setup.exe list=$big/payload.list ;;
@@ -283,7 +308,11 @@ for run in $(seq "$runs"); do
       ours-1file) exe=$tiny/Setup.exe list=$tiny/payload.list ;;
       nsis-1file) exe=$tiny/nsis-setup.exe list=$tiny/payload.list ;;
     esac
-    result=$(install_once "$exe" "$list")
+    if [ "$kind" = floor-large ]; then
+      result=$(floor_once) || continue  # a round without it still counts for the rest
+    else
+      result=$(install_once "$exe" "$list")
+    fi
     echo "$kind $result" >>"$work/wine.results"
     read -r proc total peak <<<"$result"
     printf '  run %d %-15s  process %6.2f s  wine-run.sh %6.2f s  peak %7d KiB  files ok\n' \
@@ -379,6 +408,8 @@ if ((large)); then
   large_ours=$(proc ours-large)
   large_nsis=$(proc nsis-large)
   row "install, 1.1 GB (NSIS default)" "$large_ours" "$large_nsis"
+  large_floor=$(proc floor-large)
+  row "install, 1.1 GB (durable floor)" "$large_ours" "$large_floor"
 fi
 ours_window=$(col ours-wizard-fresh 2 "$work/window.results" | median)
 nsis_window=$(col nsis-mui-fresh 2 "$work/window.results" | median)
@@ -409,6 +440,7 @@ else
 fi
 if ((large)); then
   target "whole install of the 1.1 GB payload, x NSIS default" "$(ratio "$large_ours" "$large_nsis")" 0.6
+  target "whole install of the 1.1 GB payload, x the durable floor" "$(ratio "$large_ours" "$large_floor")" 1.15
 else
   echo "  (not run) whole install of the 1.1 GB payload (VX_BENCH_LARGE=0)"
 fi

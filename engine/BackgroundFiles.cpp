@@ -17,8 +17,11 @@ constexpr std::size_t kWaitingWrites = 16;
 BackgroundFiles::BackgroundFiles() : flushes_(kFlushThreads, kWaitingFlushes), writer_(1, kWaitingWrites) {}
 
 BackgroundFiles::~BackgroundFiles() {
-    writer_.Wait();  // its last calls queue flushes
-    flushes_.Wait();
+    try {
+        Finish();
+    } catch (const std::exception&) {
+        // Told by the Finish the run made, if it made one.
+    }
 }
 
 void BackgroundFiles::Attempt(File& file, Step step, const std::vector<char>* bytes, std::uint32_t dosDateTime) {
@@ -83,8 +86,20 @@ void BackgroundFiles::Abandon(File& file) {
 }
 
 std::vector<FailedWrite> BackgroundFiles::Finish() {
-    writer_.Wait();
-    flushes_.Wait();
+    // An error a worker could not keep with its file (no memory left) fails
+    // the whole run: every file is closed, the error goes to the run.
+    std::exception_ptr thrown;
+    for (win::BackgroundJobs* jobs : {&writer_, &flushes_}) {  // the writer's last calls queue flushes
+        try {
+            jobs->Wait();
+        } catch (...) {
+            if (!thrown) thrown = std::current_exception();
+        }
+    }
+    if (thrown) {
+        files_.clear();
+        std::rethrow_exception(thrown);
+    }
     std::vector<FailedWrite> failed;
     for (File& file : files_)
         if (file.failure) failed.push_back(std::move(*file.failure));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/win/FileRemoval.h"
+#include "platform/win/DurableFiles.h"
 #include "platform/win/FileReplace.h"
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
@@ -62,6 +63,8 @@ std::unique_ptr<OutputFile> DiskFileSink::Create(const std::string& path, std::u
 void DiskFileSink::WriteWholeFile(const std::string& path, const std::string& content) {
     win::WriteWholeFile(path, content, top_);
 }
+
+void DiskFileSink::MakeReplaceable(const std::string& target) { win::MakeReplaceable(target, top_); }
 
 void DiskFileSink::MoveIntoPlace(const std::string& file, const std::string& target) {
     std::wstring replacedLink;

@@ -22,6 +22,7 @@ public:
     // FinishWrites, a full drive also by the next Write.
     std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t size) override;
     void WriteWholeFile(const std::string& path, const std::string& content) override;
+    void MakeReplaceable(const std::string& target) override;
     void MoveIntoPlace(const std::string& file, const std::string& target) override;
     bool MoveFolderIntoPlace(const std::string& folder, const std::string& target,
                              const std::vector<std::string>& targetsInside) override;

@@ -248,14 +248,29 @@ private:
     std::map<std::u16string, Place> places_;
 };
 
+// Everything that can make a replacement fail is found before the first
+// one: each target that is there is made writable and proven free. A folder
+// that is not there holds no target (asked once per folder).
+void ReadyTargets(const std::vector<StagedEntry>& staged, FileSink& files) {
+    std::map<std::string, bool> folderThere;
+    for (const StagedEntry& e : staged) {
+        const std::string folder = FolderPart(e.target);
+        auto there = folderThere.find(folder);
+        if (there == folderThere.end()) there = folderThere.emplace(folder, files.FolderExists(folder)).first;
+        if (there->second) files.MakeReplaceable(e.target);
+    }
+}
+
 // Replaces the targets with the proven temporaries, the main program last,
 // under the pending mark; then writes Install.log. A folder the install
 // folder does not have yet is moved into place whole (a fresh install is a
 // handful of moves, not one per file); the rest move file by file.
 void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& host, FileSink& files,
             const std::string& folder, const std::string& log, const std::vector<ManifestEntry>& entries) {
+    ReadyTargets(staged, files);
     std::stable_partition(staged.begin(), staged.end(),
                           [](const StagedEntry& e) { return !IsMainProgram(e.entry->name); });
+    // On the disk (the staged files already are) before the first rename.
     files.WriteWholeFile(folder + "\\" + kPendingMarkName, "");
     std::size_t moves = 0;
     WholeFolderMoves wholeFolders(staged, staging.Folder(), folder, files, host, moves);
@@ -363,9 +378,17 @@ std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& hos
     return std::make_unique<StagedPayload>(std::move(state));
 }
 
-void CommitPayload(StagedPayload& payload, InstallHost& host) {
+bool CommitPayload(StagedPayload& payload, InstallHost& host) {
+    // The last chance to cancel: a click that waited while the last files
+    // were flushed still cancels, with nothing replaced. From here on the
+    // queue is not pumped until the run is over (see ShowFinishPage).
+    host.StepNote("replace");
+    host.Pump();
+    if (host.Cancelled()) return false;
+    host.BeyondCancel();
     StagedPayload::State& state = payload.Parts();
     Commit(state.staged, state.staging, host, state.files, state.folder, state.log, state.contents.entries);
+    return true;
 }
 
 void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files) {

@@ -47,10 +47,13 @@ private:
 // from outside are removed first. `files` must outlive the result.
 std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& host, FileSink& files);
 
-// Replaces the targets with the staged files under the pending mark (the
-// main program last), then writes Install.log. An entry that cannot be moved
-// into place is reported and skipped.
-void CommitPayload(StagedPayload& payload, InstallHost& host);
+// Pumps once more: a cancel there replaces nothing (false). Then readies
+// every target (read-only ones made writable; FileInUseError for one another
+// program holds open, with nothing replaced), replaces the targets with the
+// staged files under the pending mark (the main program last) and writes
+// Install.log; it does not pump meanwhile. An entry that still cannot be
+// moved into place is reported and skipped.
+bool CommitPayload(StagedPayload& payload, InstallHost& host);
 
 // Both, unless the staging was cancelled.
 void ExtractPayload(ByteSource& source, InstallHost& host, FileSink& files);

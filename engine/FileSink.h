@@ -53,8 +53,15 @@ public:
     // (it is not set before the bytes are). Throws FileWriteError when it is
     // in use or access is denied.
     virtual std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t size) = 0;
-    // Writes a whole file at once (Install.log). Throws.
+    // Replaces a whole file at once (Install.log, the pending mark) so that
+    // a power cut leaves it wholly old or wholly new: written under another
+    // name beside it, flushed to the disk, then renamed over it. Throws.
     virtual void WriteWholeFile(const std::string& path, const std::string& content) = 0;
+    // Readies an existing target before anything is replaced: a read-only
+    // file of the install is made writable. Throws FileInUseError when it
+    // still cannot be replaced (another program holds it open). A target
+    // that is not there is fine.
+    virtual void MakeReplaceable(const std::string& target) = 0;
     // Puts a finished file in place of `target` in one step: the target is
     // either wholly the old file or wholly the new one, at any moment. Throws
     // FileWriteError when the target is locked or read-only; the file stays

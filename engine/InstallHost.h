@@ -34,6 +34,9 @@ public:
     // Lets the window handle what is waiting (painting, cancel, close).
     virtual void Pump() = 0;
     virtual bool Cancelled() const = 0;
+    // From here the run can no longer be cancelled: files are being
+    // replaced. A cancel asked for later is ignored (and said).
+    virtual void BeyondCancel() {}
     virtual MessageSink& Messages() = 0;
     // A step marker for a debugger watching the run ("inflate", "entry 3 a.dat").
     virtual void StepNote(const std::string& text) = 0;

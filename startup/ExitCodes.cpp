@@ -12,6 +12,8 @@ const char* ExitCodeMeaning(ExitCode code) {
         case ExitCode::BadCommandLine: return "bad command line or refused folder";
         case ExitCode::DiskFull: return "not enough disk space";
         case ExitCode::NewerInstalled: return "a newer release is installed, nothing installed";
+        case ExitCode::InstalledElsewhere: return "this release is already installed in another folder: nothing installed";
+        case ExitCode::FileInUse: return "a file of the install cannot be replaced: nothing replaced";
     }
     return "unknown";
 }

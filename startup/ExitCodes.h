@@ -12,7 +12,9 @@ enum class ExitCode : int {
     AlreadyRunning = 4,  // another copy of the setup program is running
     BadCommandLine = 5,  // an unknown switch, a missing value, or a refused folder
     DiskFull = 6,        // not enough space on the install folder's drive
-    NewerInstalled = 7,  // a newer release is installed: nothing installed
+    NewerInstalled = 7,      // a newer release is installed: nothing installed
+    InstalledElsewhere = 8,  // this release is already installed in another folder: nothing installed
+    FileInUse = 10,          // a file of the install cannot be replaced: nothing replaced
 };
 
 // A short English text for the install log.
@@ -35,14 +37,24 @@ public:
         failed_ = true;
         noSpace_ = true;
     }
+    // A file of the install could not be replaced, found before anything was.
+    void NotReplaceable() {
+        failed_ = true;
+        inUse_ = true;
+    }
     bool SomeEntryFailed() const { return entryFailed_; }
+    bool RunCompleted() const { return completed_; }
 
     // A run that never completed (never started, or cancelled) counts as
     // cancelled: the only ways out of the wizard without an install are the
     // user's.
     ExitCode Code() const {
         if (refused_) return ExitCode::BadCommandLine;
-        if (failed_) return damaged_ ? ExitCode::DamagedPackage : noSpace_ ? ExitCode::DiskFull : ExitCode::Failed;
+        if (failed_)
+            return damaged_ ? ExitCode::DamagedPackage
+                   : noSpace_ ? ExitCode::DiskFull
+                   : inUse_   ? ExitCode::FileInUse
+                              : ExitCode::Failed;
         if (!completed_) return ExitCode::Cancelled;
         return entryFailed_ ? ExitCode::Failed : ExitCode::Installed;
     }
@@ -54,6 +66,7 @@ private:
     bool damaged_ = false;
     bool refused_ = false;
     bool noSpace_ = false;
+    bool inUse_ = false;
 };
 
 }  // namespace vx

@@ -10,6 +10,8 @@
 #include "platform/win/Application.h"
 #include "platform/win/Files.h"
 #include "platform/win/FolderTree.h"
+#include "platform/win/PathCompare.h"
+#include "platform/win/Registry.h"
 #include "startup/ErrorText.h"
 #include "startup/HelpText.h"
 #include "startup/RunReport.h"
@@ -99,6 +101,20 @@ ExitCode RefuseFolder(const std::string& whyUtf8, const std::string& boxLine = {
     return ExitCode::BadCommandLine;
 }
 
+// The installed copy is current. When /D= named another folder than the one
+// it is in, nothing was installed where asked: a script must not take that
+// for an install.
+ExitCode CurrentCopyOutcome() {
+    if (!CommandLineFolder) return ExitCode::Installed;
+    const auto installed = ReadMachineText(kProductKey, "path");
+    if (!installed || SamePath(*installed, vx::Cp936ToWide(*CommandLineFolder))) return ExitCode::Installed;
+    SetupLog.NoteUtf8("nothing installed",
+                      "this release is already installed in " + vx::WideToUtf8(*installed) + ", not in " +
+                          vx::Cp936ToUtf8(*CommandLineFolder) +
+                          " (/D=); to move it there, uninstall the installed copy first");
+    return ExitCode::InstalledElsewhere;
+}
+
 std::string HiddenInstallReason() {
     if (IsSilentInstall()) return "silent install (/S)";
     if (RepairingCopy) return "unattended repair of the copy in " + PreviousInstallDir + " (files not as installed)";
@@ -152,7 +168,7 @@ int Run() {
     // program before anything else.
     if (!Checked(ReadPackageTags)) return Finish(ExitCode::DamagedPackage);
     try {
-        if (RunInstalledCopy()) return Finish(NewerCopyInstalled ? ExitCode::NewerInstalled : ExitCode::Installed);
+        if (RunInstalledCopy()) return Finish(NewerCopyInstalled ? ExitCode::NewerInstalled : CurrentCopyOutcome());
     } catch (const std::exception& error) {
         ReportMessage(nullptr, error.what(), kAppTitle, MB_OK | MB_ICONSTOP);
         return Finish(ExitCode::Failed);
@@ -197,6 +213,8 @@ int Run() {
     if (CommandLineFolder) form->UseInstallFolder(*CommandLineFolder);
     if (IsHiddenInstall()) Guarded([form] { form->PrepareHiddenRun(); });
     Application().Run();
+    // A run that did not complete leaves no empty folder it made.
+    if (!Outcome.RunCompleted()) vx::RemoveCreatedFoldersIfEmpty();
     return Finish(Outcome.Code());
 }
 

@@ -52,6 +52,15 @@ std::unique_ptr<OutputFile> LoggedFileSink::Create(const std::string& path, std:
     }
 }
 
+void LoggedFileSink::MakeReplaceable(const std::string& target) {
+    try {
+        files_.MakeReplaceable(target);
+    } catch (const std::exception& error) {
+        log_.FileFailed(target, FailureReason(error));
+        throw;
+    }
+}
+
 void LoggedFileSink::MoveIntoPlace(const std::string& file, const std::string& target) {
     try {
         files_.MoveIntoPlace(file, target);

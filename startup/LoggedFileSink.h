@@ -18,6 +18,8 @@ public:
     // A temporary's failures are logged under its own name.
     std::unique_ptr<OutputFile> Create(const std::string& path, std::uint64_t size) override;
     void WriteWholeFile(const std::string& path, const std::string& content) override;
+    // A file that cannot be replaced is logged with the reason.
+    void MakeReplaceable(const std::string& target) override;
     // A file is written once it is in place.
     void MoveIntoPlace(const std::string& file, const std::string& target) override;
     void RemoveFile(const std::string& path) override { files_.RemoveFile(path); }

@@ -4,6 +4,7 @@
 
 #include "base/FolderLevels.h"
 #include "platform/TextCp936.h"
+#include "platform/win/FileRemoval.h"
 #include "platform/win/FolderTree.h"
 #include "platform/win/LongPath.h"
 #include "platform/win/PathCompare.h"
@@ -41,6 +42,16 @@ void NoteFolderBeforeCreating(const std::string& folder) {
 unsigned FolderLevelsCreated(const std::string& folder) {
     const NotedFolder* noted = Find(Cp936ToWide(folder));
     return noted ? noted->levels : 0;
+}
+
+void RemoveCreatedFoldersIfEmpty() {
+    for (const NotedFolder& noted : Noted()) {
+        std::optional<std::wstring> at = noted.folder;
+        for (unsigned level = 0; level < noted.levels && at; ++level) {
+            if (!win::RemoveEmptyFolder(win::ExtendedPath(*at))) break;
+            at = ParentFolder(*at);
+        }
+    }
 }
 
 }  // namespace vx

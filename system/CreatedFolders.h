@@ -12,5 +12,9 @@ namespace vx {
 void NoteFolderBeforeCreating(const std::string& folder);
 // The levels of `folder` this run created; 0 when it was not noted.
 unsigned FolderLevelsCreated(const std::string& folder);
+// For a run that did not complete (cancelled, failed): removes the levels
+// noted folders had missing, innermost first, each only once empty, so that
+// a later install finds, and records, them missing again.
+void RemoveCreatedFoldersIfEmpty();
 
 }  // namespace vx

@@ -64,6 +64,13 @@ unsigned LevelsToRecord(TRegistry& registry, const std::string& folder) {
                                 earlier ? std::optional<unsigned>(static_cast<unsigned>(*earlier)) : std::nullopt,
                                 sameFolder);
 }
+// The values on the disk before the key closes: the pending mark goes only
+// after this step, so a power cut never finds the mark gone and the values
+// old.
+void FlushAndClose(TRegistry& registry) {
+    registry.FlushKey();
+    registry.CloseKey();
+}
 }  // namespace
 
 void WriteRegistryEntries(const InstallHost& host) {
@@ -90,16 +97,16 @@ void WriteRegistryEntries(const InstallHost& host) {
             Write(registry, kUninstallKey, "NoRepair", 1ul);
             // An uninstall cut short marked its files removed: these are new.
             DeleteMachineValue(kUninstallKey, kFilesRemovedValue);
-            registry.CloseKey();
+            FlushAndClose(registry);
         }
         if (host.Chosen(InstallChoice::AutoStart) && Opened(registry, kRunKey)) {
             Write(registry, kRunKey, kRunValueName, CommandLineQuoted(mainProgram));
-            registry.CloseKey();
+            FlushAndClose(registry);
         }
         if (Opened(registry, kProductKey)) {
             Write(registry, kProductKey, "path", folder);
             Write(registry, kProductKey, "version", version);
-            registry.CloseKey();
+            FlushAndClose(registry);
         }
     } catch (const std::exception& error) {
         // The registry step never stops an install.

@@ -85,8 +85,7 @@ void CreateDesktopShortcut(const InstallHost& host) {
     const auto desktop = SpecialFolderPathWide(CSIDL_DESKTOPDIRECTORY);
     if (!desktop) return NoFolderForLink("desktop", "VEvored.lnk");
     const std::wstring file = *desktop + Wide(kLinkName);
-    DeleteFileWide(file);
-    SaveLink(link, file, MainProgramPath(host));
+    SaveLink(link, file, MainProgramPath(host));  // replaces the old link in one step
 }
 
 void CreateStartMenuShortcut(const InstallHost& host) {
@@ -113,8 +112,7 @@ void CreateQuickLaunchShortcut(const InstallHost& host) {
     // Only Windows versions with a quick-launch bar have the folder.
     if (!DirectoryExistsWide(quickLaunch)) return;
     const std::wstring file = quickLaunch + Wide(kLinkName);
-    DeleteFileWide(file);
-    SaveLink(link, file, MainProgramPath(host));
+    SaveLink(link, file, MainProgramPath(host));  // replaces the old link in one step
     if (major == kPinningMajorVersion) {
         DeleteFileWide(*appData + Wide(kPinnedFolder) + Wide(kLinkName));
         if (const DWORD error = ShellExecuteWide(nullptr, L"TaskbarPin", file, std::nullopt, std::nullopt, SW_SHOW))

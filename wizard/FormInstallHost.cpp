@@ -25,6 +25,8 @@ void FormInstallHost::Pump() { Application().ProcessMessages(); }
 
 bool FormInstallHost::Cancelled() const { return form_.Cancelled; }
 
+void FormInstallHost::BeyondCancel() { form_.Replacing = true; }
+
 void FormInstallHost::StepNote(const std::string& text) { DebugNote(text); }
 
 unsigned long long FormInstallHost::Milliseconds() const { return TickCount(); }

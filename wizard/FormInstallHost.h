@@ -16,6 +16,7 @@ public:
     void SetProgress(int percent) override;
     void Pump() override;
     bool Cancelled() const override;
+    void BeyondCancel() override;
     vx::MessageSink& Messages() override { return *this; }
     void StepNote(const std::string& text) override;
     unsigned long long Milliseconds() const override;

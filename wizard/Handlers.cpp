@@ -41,8 +41,15 @@ void TMain_Frm::InstallOnProgressPage() {
 void TMain_Frm::VxWinButton7Click(TObject*) { PageControl1->SetActivePageIndex(kOptionsPage); }
 
 void TMain_Frm::VxWinButton1Click(TObject*) {
+    if (CancelIgnored()) return;
     Cancelled = true;
     Close();
+}
+
+bool TMain_Frm::CancelIgnored() {
+    if (!Replacing) return false;
+    SetupLog.Note("cancel ignored", "the files were being replaced: the install could no longer be cancelled");
+    return true;
 }
 
 void TMain_Frm::CloseRequested() {
@@ -50,10 +57,7 @@ void TMain_Frm::CloseRequested() {
     VxWinButton1Click(this);
 }
 
-void TMain_Frm::VxButton3Click(TObject*) {
-    Cancelled = true;
-    Close();
-}
+void TMain_Frm::VxButton3Click(TObject*) { VxWinButton1Click(this); }
 
 void TMain_Frm::VxButton1Click(TObject*) {
     const std::string folder = BrowseForFolder("", Handle());

@@ -110,6 +110,11 @@ void TMain_Frm::StartHiddenRun() {
 
 void TMain_Frm::RunInstall() {
     SetupLog.Note("install run started", SetupPath_edt->Text());
+    // However the run ends, the buttons cancel or close again afterwards.
+    struct Replaced {
+        bool& replacing;
+        ~Replaced() { replacing = false; }
+    } replaced{Replacing};
     try {
         // A silent install ends like an unattended one; it starts no program
         // (see StartInstalledProgram).
@@ -121,6 +126,8 @@ void TMain_Frm::RunInstall() {
     } catch (const std::exception& error) {
         if (dynamic_cast<const vx::DiskFullError*>(&error))
             Outcome.NoSpace();
+        else if (dynamic_cast<const vx::FileInUseError*>(&error))
+            Outcome.NotReplaceable();
         else
             Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
         SetupLog.Note("install run failed", error.what());
@@ -175,7 +182,15 @@ void TMain_Frm::MarkInstallComplete() {
     vx::MarkInstallComplete(installHost_, disk);
 }
 void TMain_Frm::CloseMainWindow() { Close(); }
-void TMain_Frm::ShowFinishPage() { PageControl1->SetActivePageIndex(kFinishPage); }
+void TMain_Frm::ShowFinishPage() {
+    PageControl1->SetActivePageIndex(kFinishPage);
+    Replacing = false;
+    // Input given while the files were replaced waited in the queue (the run
+    // does not pump then): a click on cancel, which could no longer cancel,
+    // must not land on the finish page's start button.
+    if (Application().DiscardQueuedInput())
+        SetupLog.Note("input ignored", "given while the files were replaced, when the install could no longer be cancelled");
+}
 
 void TMain_Frm::StartInstalledProgram(const std::string& file, const std::string& parameters) {
     if (IsSilentInstall()) return SetupLog.Note("no program started", "silent install");

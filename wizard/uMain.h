@@ -43,6 +43,8 @@ public:
     TVxWinButton *VxWinButton1, *VxWinButton2, *VxWinButton3, *VxWinButton4;
     TRzProgressBar* RzProgressBar2;
     bool Cancelled = false;
+    // Files are being replaced: the run can no longer be cancelled.
+    bool Replacing = false;
 
     // IMainForm
     HWND WindowHandle() const override { return Handle(); }
@@ -69,6 +71,8 @@ public:
     void VxButton2Click(TObject* sender);     // install, options page
     void VxButton3Click(TObject* sender);     // cancel
     void VxButton4Click(TObject* sender);     // start program, finish page
+    // True (and said in the log) while files are replaced.
+    bool CancelIgnored();
 
     // The install folder given on the command line: shown on both pages and
     // used by every install step.

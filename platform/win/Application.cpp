@@ -1,5 +1,7 @@
 #include "platform/win/Application.h"
 
+#include <utility>
+
 #include <objbase.h>
 
 #include "platform/TextCp936.h"
@@ -36,6 +38,24 @@ bool TApplication::HandleMessage(MSG& message) {
 void TApplication::ProcessMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) HandleMessage(message);
+}
+
+bool TApplication::DiscardQueuedInput() {
+    bool pressed = false;
+    MSG message;
+    for (const auto& [first, last] : {std::pair<UINT, UINT>{WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}}) {
+        while (PeekMessageW(&message, nullptr, first, last, PM_REMOVE)) {
+            // A quit request comes whatever the range asked for: it stays.
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return pressed;
+            }
+            pressed = pressed || message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN ||
+                      message.message == WM_LBUTTONDOWN || message.message == WM_RBUTTONDOWN ||
+                      message.message == WM_MBUTTONDOWN || message.message == WM_XBUTTONDOWN;
+        }
+    }
+    return pressed;
 }
 
 int TApplication::Run() {

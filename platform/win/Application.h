@@ -49,6 +49,10 @@ public:
     // Handles every waiting message. A quit request marks the application as
     // terminated; the pumping goes on.
     void ProcessMessages();
+    // Drops the mouse and keyboard input waiting for this thread, so that
+    // input given before a page showed never acts on it. True when a button
+    // or key was pressed among it.
+    bool DiscardQueuedInput();
     void Terminate(int exitCode = 0);
     bool Terminated() const { return terminated_; }
     int ExitCode() const { return exitCode_; }

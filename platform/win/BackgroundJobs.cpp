@@ -42,9 +42,18 @@ BackgroundJobs::~BackgroundJobs() {
     for (const UniqueHandle& worker : workers_) WaitForSingleObject(worker.get(), INFINITE);
 }
 
+void BackgroundJobs::Run(std::function<void()>& job) {
+    try {
+        job();
+    } catch (...) {
+        Locked locked(lock_);
+        if (!thrown_) thrown_ = std::current_exception();
+    }
+}
+
 void BackgroundJobs::Post(std::function<void()> job) {
     if (!StartWorkers()) {
-        job();
+        Run(job);
         return;
     }
     {
@@ -56,8 +65,13 @@ void BackgroundJobs::Post(std::function<void()> job) {
 }
 
 void BackgroundJobs::Wait() {
-    Locked locked(lock_);
-    while (!jobs_.empty() || running_ > 0) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
+    std::exception_ptr thrown;
+    {
+        Locked locked(lock_);
+        while (!jobs_.empty() || running_ > 0) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
+        std::swap(thrown, thrown_);
+    }
+    if (thrown) std::rethrow_exception(thrown);
 }
 
 DWORD WINAPI BackgroundJobs::Work(void* self) {
@@ -73,7 +87,7 @@ DWORD WINAPI BackgroundJobs::Work(void* self) {
             ++jobs.running_;
         }
         WakeAllConditionVariable(&jobs.changed_);  // room for Post
-        job();
+        jobs.Run(job);
         {
             Locked locked(jobs.lock_);
             --jobs.running_;

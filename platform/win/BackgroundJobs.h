@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -23,14 +24,18 @@ public:
     BackgroundJobs(const BackgroundJobs&) = delete;
     BackgroundJobs& operator=(const BackgroundJobs&) = delete;
 
-    // `job` must not throw: it reports its own failures.
+    // A job reports its own failures; one that throws all the same (no
+    // memory left to report with) is kept for Wait, never ends the program.
     void Post(std::function<void()> job);
     // Returns once every job posted so far has run; what they wrote is
-    // visible to the caller then.
+    // visible to the caller then. Throws the first error a job threw since
+    // the last Wait.
     void Wait();
 
 private:
     static DWORD WINAPI Work(void* self);
+    // Runs a job; keeps what it throws.
+    void Run(std::function<void()>& job);
     // True when there is a worker; starts them on the first call.
     bool StartWorkers();
 
@@ -39,6 +44,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     std::size_t capacity_;
     std::size_t running_ = 0;
+    std::exception_ptr thrown_;  // the first error a job threw, under the lock
     bool stopping_ = false;
     unsigned threads_;
     bool started_ = false;  // only the posting thread starts and reads this

@@ -4,6 +4,7 @@
 
 #include "platform/TextCp936.h"
 #include "platform/win/LinkSafe.h"
+#include "platform/win/DurableFiles.h"
 #include "platform/win/LongPath.h"
 #include "platform/win/SystemError.h"
 
@@ -65,9 +66,9 @@ void FileWriter::Close() {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content, const std::string& top) {
-    FileWriter writer(path, 0, top);
-    writer.Write(content.data(), content.size());
-    writer.Close();
+    const std::wstring topWide = top.empty() ? std::wstring() : ExtendedPath936(top);
+    if (const DWORD error = ReplaceFileDurably(ExtendedPath936(path), content.data(), content.size(), topWide))
+        ThrowWriteError("Cannot write file \"" + path + "\"", error);
 }
 
 }  // namespace vx::win

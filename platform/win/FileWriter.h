@@ -35,7 +35,9 @@ private:
     UniqueHandle file_;
 };
 
-// Writes a whole file at once (Install.log); throws FileWriteError.
+// Replaces a whole file at once (Install.log, config.ini) durably, as
+// ReplaceFileDurably does, never through a link below `top`; throws
+// FileWriteError.
 void WriteWholeFile(const std::string& path, const std::string& content, const std::string& top = {});
 
 }  // namespace vx::win

@@ -19,6 +19,10 @@ bool TRegistry::OpenKey(const std::string& path, bool canCreate) {
     return true;
 }
 
+void TRegistry::FlushKey() {
+    if (current_) RegFlushKey(current_);
+}
+
 void TRegistry::CloseKey() {
     if (current_) RegCloseKey(current_);
     current_ = nullptr;

@@ -29,6 +29,10 @@ public:
     // Opens `path` (a leading "\" means from the root) with full access,
     // creating it when asked. False when it cannot be opened.
     bool OpenKey(const std::string& path, bool canCreate);
+    // Writes the current key's values to the disk before it returns
+    // (RegFlushKey). Wine's server keeps the registry in memory and saves it
+    // a few seconds later whatever is asked.
+    void FlushKey();
     void CloseKey();
 
     // A missing value reads as empty; a value that is not a string throws.

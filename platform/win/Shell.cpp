@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "platform/TextCp936.h"
+#include "platform/win/DurableFiles.h"
 #include "platform/win/Handles.h"
 #include "platform/win/LongPath.h"
 
@@ -65,8 +66,26 @@ ShellLinkFile::~ShellLinkFile() { delete interfaces_; }
 
 bool ShellLinkFile::Save(const std::string& linkPath) { return Save(Cp936ToWide(linkPath)); }
 
+// The link's bytes are made in memory and replace the file durably (see
+// DurableFiles.h): a power cut never leaves a link deleted or half written.
 bool ShellLinkFile::Save(const std::wstring& linkPath) {
-    return targetSet_ && SUCCEEDED(interfaces_->file->Save(linkPath.c_str(), FALSE));
+    if (!targetSet_) return false;
+    ComPtr<IPersistStream> persist;
+    ComPtr<IStream> stream;
+    if (FAILED(interfaces_->object->QueryInterface(IID_IPersistStream, persist.put_void())) ||
+        FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())) || FAILED(persist->Save(stream.get(), TRUE)))
+        return false;
+    HGLOBAL memory = nullptr;
+    STATSTG stat{};
+    if (FAILED(GetHGlobalFromStream(stream.get(), &memory)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
+        return false;
+    const void* bytes = GlobalLock(memory);
+    if (!bytes) return false;
+    const DWORD error = ReplaceFileDurably(ExtendedPath(linkPath), bytes, static_cast<std::size_t>(stat.cbSize.QuadPart));
+    GlobalUnlock(memory);
+    // What the shell's own save tells: the desktop shows the link at once.
+    if (!error) SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, linkPath.c_str(), nullptr);
+    return error == 0;
 }
 
 std::optional<std::wstring> ShellLinkTarget(const std::wstring& linkPath) {

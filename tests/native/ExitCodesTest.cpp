@@ -22,6 +22,8 @@ TEST(RunOutcome, DecidesTheExitCode) {
         {"drive ran full during the run", [](RunOutcome& o) { o.EntryFailed(); o.NoSpace(); }, ExitCode::DiskFull},
         {"damaged, then a second run failed", [](RunOutcome& o) { o.Failed(true); o.Failed(false); },
          ExitCode::DamagedPackage},
+        {"a file held open, found before anything was replaced", [](RunOutcome& o) { o.NotReplaceable(); },
+         ExitCode::FileInUse},
     };
     for (const Case& c : cases) {
         RunOutcome outcome;
@@ -40,4 +42,6 @@ TEST(ExitCodes, AreTheDocumentedNumbers) {
     EXPECT_EQ(static_cast<int>(ExitCode::BadCommandLine), 5);
     EXPECT_EQ(static_cast<int>(ExitCode::DiskFull), 6);
     EXPECT_EQ(static_cast<int>(ExitCode::NewerInstalled), 7);
+    EXPECT_EQ(static_cast<int>(ExitCode::InstalledElsewhere), 8);
+    EXPECT_EQ(static_cast<int>(ExitCode::FileInUse), 10);
 }

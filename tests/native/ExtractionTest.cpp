@@ -14,6 +14,7 @@
 #include "base/PackageError.h"
 #include "base/AnsiText.h"
 #include "engine/Extraction.h"
+#include "engine/InstallRun.h"
 #include "engine/SpaceNeeded.h"
 #include "engine/package/PackageLayout.h"
 
@@ -91,6 +92,14 @@ public:
     bool refuseFolderMoves = false;
     std::optional<std::uint64_t> room;
     std::function<void(const std::string& target)> beforeMove;
+    // Targets that are read-only (refused until made writable), and those
+    // another program holds open (they cannot be replaced at all).
+    std::set<std::string> readOnly, heldOpen;
+    // What reaches the disk durably, in order: "data durable" (the staged
+    // files flushed), "durable <name>" (a whole file replaced durably),
+    // "replace <target>", "remove <name>". Names are relative to kFolder.
+    std::vector<std::string> trace;
+    std::function<void(const std::string& event)> onTrace;
 
     static std::string Bare(std::string path) {
         while (!path.empty() && path.back() == '\\') path.pop_back();
@@ -108,11 +117,25 @@ public:
         files[path].clear();
         return std::make_unique<File>(*this, path);
     }
-    void WriteWholeFile(const std::string& path, const std::string& content) override { files[path] = content; }
+    void Trace(const std::string& what, const std::string& path = {}) {
+        const std::string event = path.empty() ? what : what + " " + path.substr(std::strlen(kFolder) + 1);
+        trace.push_back(event);
+        if (onTrace) onTrace(event);
+    }
+    void WriteWholeFile(const std::string& path, const std::string& content) override {
+        files[path] = content;
+        Trace("durable", path);
+    }
+    void MakeReplaceable(const std::string& target) override {
+        if (heldOpen.count(target)) throw FileInUseError("held open: " + target, "sharing violation", target);
+        readOnly.erase(target);
+    }
     void MoveIntoPlace(const std::string& file, const std::string& target) override {
         if (closedNotFinished.count(file)) touchedWhileOpen.push_back(file);
         if (beforeMove) beforeMove(target);
-        if (refuse.count(target)) throw FileWriteError("in use: " + target);
+        if (refuse.count(target) || readOnly.count(target) || heldOpen.count(target))
+            throw FileWriteError("in use: " + target);
+        Trace("replace", target);
         if (!FolderExists(FolderPart(target))) throw FileWriteError("no folder for " + target);
         files[target] = files.at(file);
         stamps[target] = stamps[file];
@@ -121,13 +144,14 @@ public:
     }
     void RemoveFile(const std::string& path) override {
         if (closedNotFinished.count(path)) touchedWhileOpen.push_back(path);
-        files.erase(path);
+        if (files.erase(path) && path.find(kStagingFolderName) == std::string::npos) Trace("remove", path);
     }
     std::string ReadSmallFile(const std::string& path) override {
         const auto it = files.find(path);
         return it == files.end() ? std::string() : it->second;
     }
     std::vector<FailedWrite> FinishWrites() override {
+        if (!closedNotFinished.empty()) Trace("data durable");
         std::vector<FailedWrite> failed;
         for (const auto& path : closedNotFinished) {
             for (const auto& [name, diskFull] : breakFlush)
@@ -186,6 +210,7 @@ public:
         folders.merge(movedFolders);
         moves.insert(moves.end(), targetsInside.begin(), targetsInside.end());
         ++folderMoves;
+        Trace("replace", target);
         return true;
     }
 
@@ -567,6 +592,82 @@ TEST(Extraction, ReplacesUnderThePendingMarkWithTheMainProgramLast) {
     EXPECT_EQ(run.host.notes.back(), "complete");
 }
 
+// What reaches the disk, and in which order, over a whole install run: the
+// staged data flushed, the pending mark durable before the first rename, the
+// renames (the main program last), Install.log replaced durably, the
+// registry flushed, config.ini replaced durably, and only then the mark
+// removed. A power cut at any point finds either the mark or every value
+// and file of the new copy on the disk.
+class RecordedRun final : public InstallSteps {
+public:
+    Install& run;
+    explicit RecordedRun(Install& r) : run(r) {}
+    void KillProcessByName(const std::string&) override {}
+    void ExtractPackage() override { run.Extract(); }
+    void UnpinTaskbarShortcut() override {}
+    void CreateStartMenuShortcut() override {}
+    void CreateUninstallShortcut() override {}
+    void CreateDesktopShortcut() override {}
+    void CreateQuickLaunchShortcut() override {}
+    void WriteRegistryEntries() override { run.disk.Trace("registry flushed"); }
+    void StartInstalledProgram(const std::string&, const std::string&) override {}
+    void WriteUserConfig() override { run.disk.WriteWholeFile(In("config.ini"), "[zqwebuserInfo]\r\n"); }
+    void MarkInstallComplete() override { vx::MarkInstallComplete(run.host, run.disk); }
+    void CloseMainWindow() override {}
+    void ShowFinishPage() override {}
+};
+
+TEST(Persistence, EveryStepOfARunReachesTheDiskInOrder) {
+    const std::vector<PackageInput> files{File("VazErevor.exe", "MZ main"), File("a.pak", "a"),
+                                          File("data\\b.pak", "b")};
+    for (const bool update : {false, true}) {
+        Install run(files);
+        if (update) PutOlderCopy(run.disk, files);
+        RecordedRun steps(run);
+        RunInstallSteps(steps, run.host, true);
+        const std::vector<std::string> replaced =
+            update ? std::vector<std::string>{"replace a.pak", "replace data\\b.pak", "replace VazErevor.exe"}
+                   : std::vector<std::string>{"replace a.pak", "replace data", "replace VazErevor.exe"};
+        std::vector<std::string> expected{"data durable", "durable Install.pending"};
+        expected.insert(expected.end(), replaced.begin(), replaced.end());
+        expected.insert(expected.end(), {"durable Install.log", "registry flushed", "durable config.ini",
+                                         "remove Install.pending"});
+        EXPECT_EQ(run.disk.trace, expected) << (update ? "update" : "first install");
+    }
+}
+
+// Whatever can make a replacement fail is found before the first one: a
+// read-only file of the install is made writable and replaced; a file
+// another program holds open stops the run with nothing replaced, no mark
+// and no temporaries.
+TEST(Extraction, TargetsAreReadiedBeforeAnythingIsReplaced) {
+    struct Case {
+        const char* name;
+        std::set<std::string> readOnly, heldOpen;
+        bool completes;
+    };
+    const auto files = NineFiles();
+    for (const Case& c : {Case{"read-only", {In("VazErevor.exe"), In("data\\big.pak")}, {}, true},
+                          Case{"held open", {}, {In("data\\big.pak")}, false},
+                          Case{"read-only and held open", {In("VazErevor.exe")}, {In("readme.txt")}, false}}) {
+        Install run(files);
+        PutOlderCopy(run.disk, files);
+        run.disk.readOnly = c.readOnly;
+        run.disk.heldOpen = c.heldOpen;
+        const DiskState before = StateOf(run.disk);
+        if (c.completes) {
+            run.Extract();
+            for (const auto& file : files) EXPECT_EQ(run.disk.files[In(file.name)], Content(file)) << c.name << ": " << file.name;
+            EXPECT_TRUE(run.host.messages.empty()) << c.name;
+        } else {
+            EXPECT_THROW(run.Extract(), FileInUseError) << c.name;
+            EXPECT_EQ(StateOf(run.disk), before) << c.name;
+            EXPECT_TRUE(run.disk.moves.empty()) << c.name;
+        }
+        EXPECT_FALSE(HasTemporaries(run.disk)) << c.name;
+    }
+}
+
 // A folder the install folder does not have yet is moved into place whole,
 // once, with every entry it holds; where it is there already, or the whole
 // move is refused, its entries move one by one. The result is the same.
@@ -603,13 +704,14 @@ TEST(Extraction, StepNotesAndPumpsInOrder) {
         events.push_back("pump after " + (host.notes.empty() ? std::string("-") : host.notes.back()));
     };
     run.Extract();
-    EXPECT_EQ(run.host.notes, (std::vector<std::string>{"inflate", "entry 1 a.dat", "entry 2 b\\c.dat",
+    EXPECT_EQ(run.host.notes, (std::vector<std::string>{"inflate", "entry 1 a.dat", "entry 2 b\\c.dat", "replace",
                                                         "commit 1 a.dat", "commit 2 b\\", "install log"}));
-    // After the manifest, before the payload inflates and before each entry
-    // is written, right after its note: a stop made at the note takes effect
-    // there.
+    // After the manifest, before the payload inflates, before each entry is
+    // written, right after its note, and once before the first replacement:
+    // a stop made at the note takes effect there. None while files are
+    // replaced.
     EXPECT_EQ(events, (std::vector<std::string>{"pump after -", "pump after inflate", "pump after entry 1 a.dat",
-                                                "pump after entry 2 b\\c.dat"}));
+                                                "pump after entry 2 b\\c.dat", "pump after replace"}));
 }
 
 // The space a run needs: each entry in whole clusters, plus the margin.

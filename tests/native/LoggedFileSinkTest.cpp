@@ -31,6 +31,9 @@ public:
         return std::make_unique<File>(full.count(path) > 0);
     }
     void WriteWholeFile(const std::string&, const std::string&) override {}
+    void MakeReplaceable(const std::string& target) override {
+        if (inUse.count(target)) throw FileInUseError("Cannot replace file", "sharing violation (error 32)", target);
+    }
     void MoveIntoPlace(const std::string&, const std::string& target) override {
         if (inUse.count(target)) throw FileWriteError("Cannot replace file", "access denied (error 5)");
     }
@@ -77,6 +80,8 @@ TEST(LoggedFileSink, TellsTheLogWhatHappenedToEachFile) {
     auto fine = files.Create("C:\\g\\1.tmp", 1);
     fine->Write("x", 1);
     fine->Close(0);
+    files.MakeReplaceable("C:\\g\\a.exe");
+    EXPECT_THROW(files.MakeReplaceable("C:\\g\\running.exe"), FileInUseError);
     files.MoveIntoPlace("C:\\g\\1.tmp", "C:\\g\\a.exe");
     EXPECT_THROW(files.MoveIntoPlace("C:\\g\\2.tmp", "C:\\g\\running.exe"), FileWriteError);
     files.WriteWholeFile("C:\\g\\Install.log", "a.exe\r\n");
@@ -86,6 +91,7 @@ TEST(LoggedFileSink, TellsTheLogWhatHappenedToEachFile) {
               "T | file kept | C:\\g\\config.ini\r\n"
               "T | file FAILED | C:\\g\\locked.dll | sharing violation (error 32)\r\n"
               "T | file FAILED | C:\\g\\big.pak | Cannot write file\r\n"
+              "T | file FAILED | C:\\g\\running.exe | sharing violation (error 32)\r\n"
               "T | file written | C:\\g\\a.exe\r\n"
               "T | file FAILED | C:\\g\\running.exe | access denied (error 5)\r\n"
               "T | file written | C:\\g\\Install.log\r\n");

@@ -131,6 +131,8 @@ TEST(Administrator, SilentInstallIntoAFolderWithBlanksOnAnotherDriveBesideAnOlde
     ExpectTimesBetween(before, after);
 }
 
+// A file another program holds open stops the run before anything is
+// replaced: exit code 10, no box, the file and the system's reason in the log.
 TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
     const auto files = ProductFiles();
     const fs::path folder = L"C:\\Program Files\\ZORozizir";
@@ -147,12 +149,13 @@ TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
     CloseHandle(lock);
 
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.exitCode, 10u);
     EXPECT_TRUE(run.dialogs.empty());
     EXPECT_EQ(ReadBytes(locked), "old");
     for (const auto& file : files) {
-        if (file.name == "data\\maps\\one.map" || file.name == "config.ini") continue;
-        EXPECT_EQ(ReadBytes(folder / Wide(file.name)), ContentOf(file)) << file.name;
+        if (file.name != "data\\maps\\one.map") {
+            EXPECT_FALSE(fs::exists(folder / Wide(file.name))) << file.name;
+        }
     }
     ExpectNothingStarted();
 
@@ -164,9 +167,9 @@ TEST(Administrator, SilentInstallWithALockedFileFailsWithoutABox) {
                                      [](const std::wstring& e) { return e.rfind(L"file FAILED", 0) == 0; });
     ASSERT_NE(failed, events.end());
     EXPECT_NE(failed->find(L"(error 32)"), std::wstring::npos);
-    EXPECT_TRUE(HasEvent(events, L"message (silent, not shown) | 系统提示 | " + locked.wstring() + L"覆盖失败"));
-    EXPECT_TRUE(HasEvent(events, L"file written | " + folder.wstring() + L"\\zqtip.exe"));
-    EXPECT_EQ(events.back(), L"exit code | 1 | failed");
+    EXPECT_TRUE(HasEventStarting(events, L"message (silent, not shown) | "));
+    EXPECT_FALSE(HasEventStarting(events, L"file written | "));
+    EXPECT_EQ(events.back().rfind(L"exit code | 10 | ", 0), 0u);
 }
 
 namespace {
@@ -219,7 +222,11 @@ TEST_P(ExitCodeOf, ARunTellsItsOutcome) {
     EXPECT_EQ(run.dialogs.size(), c.boxes);
     EXPECT_FALSE(run.mainWindowShown);
     ExpectNothingStarted();
-    if (c.exitCode != 0) {
+    // 8: nothing was installed, and the current copy stays where it is.
+    if (c.exitCode == 8) {
+        EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), L"C:\\Program Files\\ZORozizir");
+        EXPECT_FALSE(fs::exists(L"C:\\Elsewhere"));
+    } else if (c.exitCode != 0) {
         EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
     }
     if (!c.logEvent) return;
@@ -244,6 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ExitCase{"current_copy", CurrentCopy, L"/S " + kLogSwitch, 0, 0,
                  L"decision | the installed copy is current: nothing to do"},
+        // /D= naming the folder the current copy is in, or another one: the
+        // decision is the same (nothing to do), the exit code tells which.
+        ExitCase{"current_copy_same_folder", CurrentCopy, L"/S " + kLogSwitch + L" /D=C:\\Program Files", 0, 0,
+                 L"decision | the installed copy is current: nothing to do"},
+        ExitCase{"current_copy_elsewhere", CurrentCopy, L"/S " + kLogSwitch + L" /D=C:\\Elsewhere", 8, 0,
+                 L"nothing installed | this release is already installed in C:\\Program Files\\ZORozizir, not in"
+                 L" C:\\Elsewhere\\ZORozizir"},
         ExitCase{"damaged_package", TruncatedSetup, L"/S " + kLogSwitch, 2, 0, L"package check failed | "},
         ExitCase{"corrupted_stream", CorruptedStream, L"-s " + kLogSwitch, 2, 0, L"install run failed | "},
         // The /LOG= file may be the running copy's: see SecondCopyLeavesTheLogAlone.
@@ -296,7 +310,7 @@ TEST(Administrator, HelpBoxListsTheSwitchesAndExitCodes) {
     };
     for (const wchar_t* item : {L"/S", L"/D=", L"/LOG=", L"/?"})
         EXPECT_TRUE(hasLineStarting(item, L" \t<")) << Cp936(item) << "\n" << Cp936(run.dialogs[0].text);
-    for (int code = 0; code <= 5; ++code)
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 8, 10})
         EXPECT_TRUE(hasLineStarting(std::to_wstring(code), L" \t")) << code << "\n" << Cp936(run.dialogs[0].text);
 }
 

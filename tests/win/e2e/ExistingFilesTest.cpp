@@ -65,9 +65,13 @@ void PrintTo(const BlockedFileCase& blocked, std::ostream* out) { *out << blocke
 
 class BlockedFile : public testing::TestWithParam<BlockedFileCase> {};
 
-// A file the run cannot write is reported and keeps its old bytes; the run
-// goes on with the next file and finishes the install around it.
-TEST_P(BlockedFile, IsReportedKeptAndLaterFilesAreIntact) {
+// An existing file in the way of the run. A read-only one is the install's
+// own: it is made writable and replaced. One another program holds open is
+// found before anything is replaced: the run stops, says which file, and
+// writes nothing (exit code 10). An entry the package cannot write as it is
+// (no time stamp) is reported and keeps its old bytes; the run goes on with
+// the next file and finishes the install around it.
+TEST_P(BlockedFile, IsReplacedStopsTheRunOrIsReportedAndKept) {
     const auto files = ProductFiles();
     const fs::path blocked = InstallFolder() / L"data\\maps\\one.map";
     fs::create_directories(blocked.parent_path());
@@ -84,13 +88,39 @@ TEST_P(BlockedFile, IsReportedKeptAndLaterFilesAreIntact) {
 
     const RunResult run = RunSetup(kSetup);
     if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    const auto isBlocked = [](const vx::PackageInput& file) { return file.name == "data\\maps\\one.map"; };
+    switch (GetParam().block) {
+        case Block::ReadOnly:
+            EXPECT_EQ(run.exitCode, 0u);
+            EXPECT_TRUE(run.dialogs.empty());
+            for (const auto& file : files) {
+                if (file.name == "config.ini") continue;  // the run sets its area tag
+                EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+            }
+            return;
+        case Block::Locked:
+            EXPECT_EQ(run.exitCode, 10u);
+            ASSERT_EQ(run.dialogs.size(), 1u);
+            EXPECT_NE(run.dialogs[0].text.find(L"C:\\Program Files\\ZORozizir\\data\\maps\\one.map"), std::wstring::npos)
+                << Cp936(run.dialogs[0].text);
+            EXPECT_EQ(ReadBytes(blocked), "old");
+            for (const auto& file : files) {
+                if (!isBlocked(file)) {
+                    EXPECT_FALSE(fs::exists(Installed(file.name))) << file.name;
+                }
+            }
+            EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), std::nullopt);
+            return;
+        case Block::StampMissing:
+            break;
+    }
     EXPECT_EQ(run.exitCode, 1u);  // the run went on, but the install is not whole
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"系统提示");
     EXPECT_EQ(run.dialogs[0].text, L"C:\\Program Files\\ZORozizir\\data\\maps\\one.map覆盖失败");
     EXPECT_EQ(ReadBytes(blocked), "old");
     for (const auto& file : files) {
-        if (file.name == "data\\maps\\one.map" || file.name == "config.ini") continue;
+        if (isBlocked(file) || file.name == "config.ini") continue;
         EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
         EXPECT_EQ(LastWriteTimeUtc(Installed(file.name)), "2012-11-20 16:55:16") << file.name;
     }

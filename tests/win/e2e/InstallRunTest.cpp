@@ -92,35 +92,29 @@ TEST(InstallRun, ExistingConfigIsKeptAndGetsTheArea) {
     EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(files));
 }
 
-// While the run is in the middle of writing (held by the box of a locked
-// entry), nobody may open the setup file for writing: the bytes the stream's
-// checksum proves at its end are the bytes that were written.
+// While the run is in the middle of writing (stopped by its debugger, the
+// test, at an entry), nobody may open the setup file for writing: the bytes
+// the stream's checksum proves at its end are the bytes that were written.
 TEST(InstallRun, SetupFileCannotBeWrittenDuringTheRun) {
-    const fs::path locked = InstallFolder() / L"zqtip.exe";
-    fs::create_directories(InstallFolder());
-    WriteBytes(locked, "old");
-    const HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     MakeSetup(kSetup, ProductFiles(), {'2', std::nullopt});
-
     DWORD openError = 0;
-    bool opened = false;
+    bool tried = false, opened = false;
     RunOptions options;
-    options.onDialog = [&](HWND, const Dialog&) {
+    options.onDebugNote = [&](const std::wstring& note, HWND) {
+        if (tried || note.rfind(L"entry 3 ", 0) != 0) return;
+        tried = true;
         const HANDLE writer = CreateFileW(kSetup.c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                           OPEN_EXISTING, 0, nullptr);
         opened = writer != INVALID_HANDLE_VALUE;
         openError = opened ? 0 : GetLastError();
         if (opened) CloseHandle(writer);
-        return false;  // answered with OK
     };
     const RunResult run = RunSetup(kSetup, options);
-    CloseHandle(lock);
-    ASSERT_EQ(run.dialogs.size(), 1u);
+    ASSERT_TRUE(tried);
     EXPECT_FALSE(opened);
     EXPECT_EQ(openError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(run.exitCode, 1u);  // the locked entry was not written
+    EXPECT_EQ(run.exitCode, 0u);
 }
 
 // Programs are matched by their file name with letters of either case; a

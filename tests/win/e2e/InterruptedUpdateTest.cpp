@@ -163,3 +163,57 @@ TEST(UpdateOverOlderCopy, ARunningOlderCopyIsStoppedAndReplaced) {
     for (const auto& file : newer) EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
     EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1121.0");
 }
+
+// Files of the older copy that would stop the update half-way are found
+// before anything is replaced: read-only ones (set by a player or a tool)
+// are made writable and replaced; one another program holds open stops the
+// run with exit code 10, nothing replaced and the file named in the log,
+// and once it is free a rerun completes the update.
+struct ReadyCase {
+    const char* name;
+    std::vector<const char*> readOnly;
+    const char* heldOpen;  // null: none
+};
+void PrintTo(const ReadyCase& c, std::ostream* out) { *out << c.name; }
+
+class UpdateFinds : public testing::TestWithParam<ReadyCase> {};
+
+TEST_P(UpdateFinds, WhatWouldStopItBeforeReplacingAnything) {
+    const ReadyCase& c = GetParam();
+    const Listing before = InstallOlderCopy();
+    for (const char* name : c.readOnly) ASSERT_TRUE(SetFileAttributesW(Installed(name).c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto newer = UpdatePackage(false);
+    MakeSetup(kSetup, newer, {'2', std::nullopt});
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.heldOpen)  // as a viewer or a virus scanner holds a file: others may read it
+        held = CreateFileW(Installed(c.heldOpen).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_EQ(held == INVALID_HANDLE_VALUE, c.heldOpen == nullptr);
+
+    const RunResult run = RunSilent({}, L" /LOG=C:\\ready.log");
+    const auto events = LogEventsOf(L"C:\\ready.log");
+    SCOPED_TRACE(Joined(events));
+    if (!c.heldOpen) {
+        EXPECT_EQ(run.exitCode, 0u);
+        for (const auto& file : newer) EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+        EXPECT_EQ(Names(ListFolder(InstallFolder())), Names(before));
+        return;
+    }
+    EXPECT_EQ(run.exitCode, 10u);
+    CloseHandle(held);
+    EXPECT_EQ(ListFolder(InstallFolder()), before) << "something was replaced, or left behind";
+    EXPECT_EQ(ReadHklm32(kProductKey, L"version"), L"1.2.1120.0");
+    // Named as the run forms it: the older copy's folder ends in "\".
+    const std::wstring named = L"file FAILED | " + InstallFolder().wstring() + L"\\\\" +
+                               fs::path(c.heldOpen).wstring() + L" | ";
+    EXPECT_TRUE(HasEventStarting(events, named)) << "the log names the file";
+    EXPECT_EQ(events.back().rfind(L"exit code | 10 | ", 0), 0u);
+
+    EXPECT_EQ(RunSilent().exitCode, 0u);
+    for (const auto& file : newer) EXPECT_EQ(ReadBytes(Installed(file.name)), ContentOf(file)) << file.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateFinds,
+    testing::Values(ReadyCase{"ReadOnlyFilesOfOurs", {"VazErevor.exe", "data\\part4.bin"}, nullptr},
+                    ReadyCase{"AFileHeldOpenByAnotherProgram", {"UnInstall.exe"}, "data\\part6.bin"}),
+    [](const testing::TestParamInfo<ReadyCase>& info) { return std::string(info.param.name); });
