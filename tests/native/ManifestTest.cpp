@@ -40,6 +40,7 @@ TEST(ManifestEntries, RefuseWhatCannotBeExtracted) {
         {"a|d|5|1\r\n", 4, PackageFault::SizeMismatch},       // reads past the payload
         {"a|d|5|1\r\n", 6, PackageFault::SizeMismatch},       // does not use all of it
         {"..\\a|d|0|1\r\n", 0, PackageFault::UnsafeName},
+        {"a|d|2147483648|1\r\n", 0x80000000u, PackageFault::BadManifest},  // a file of 2 GiB
     };
     for (const auto& c : cases) {
         try {
@@ -49,6 +50,18 @@ TEST(ManifestEntries, RefuseWhatCannotBeExtracted) {
             EXPECT_EQ(error.Fault(), c.fault) << c.text << ": " << error.what();
         }
     }
+}
+
+// The largest size and stamp the format holds are taken; one more is no size
+// (the line is refused) or no stamp (only that entry fails).
+TEST(ManifestEntries, TakeTheLargestSizeAndStampBelow2GiB) {
+    const auto largest = ParseManifest("a|d|2147483647|2147483647\r\n", 0x7FFFFFFFu);
+    ASSERT_EQ(largest.size(), 1u);
+    EXPECT_EQ(largest[0].size, 0x7FFFFFFFu);
+    EXPECT_EQ(largest[0].stamp, 0x7FFFFFFFu);
+    const auto noStamp = ParseManifest("a|d|0|2147483648\r\n", 0);
+    ASSERT_EQ(noStamp.size(), 1u);
+    EXPECT_FALSE(noStamp[0].stamp.has_value());
 }
 
 TEST(ManifestEntries, NamesMustStayInsideTheTargetFolder) {

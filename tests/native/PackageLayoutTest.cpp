@@ -125,6 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
                    [](std::string b) { return Put(b, kTrailer + 20, "0999999999"); }, PackageFault::Truncated},
         DamageCase{"length_beyond_32_bits", [](std::string b) { return Put(b, kTrailer + 20, "9999999999"); },
                    PackageFault::BadLengthField},
+        // The format's lengths stop below 2 GiB: a field of 2^31 is refused as
+        // a field, one just below it only because the file is shorter.
+        DamageCase{"package_length_of_2_GiB", [](std::string b) { return Put(b, kTrailer + 20, "2147483648"); },
+                   PackageFault::BadLengthField},
+        DamageCase{"package_length_just_below_2_GiB",
+                   [](std::string b) { return Put(b, kTrailer + 20, "2147483647"); }, PackageFault::Truncated},
+        DamageCase{"manifest_length_of_2_GiB", [](std::string b) { return Put(b, kTrailer + 10, "2147483648"); },
+                   PackageFault::BadLengthField},
+        DamageCase{"payload_size_field_of_2_GiB",
+                   [](std::string b) {
+                       const auto at = b.find("\r\n", b.find("config.ini")) + 2;  // the size field follows
+                       b.replace(at, 4, std::string("\0\0\0\x80", 4));         // little-endian 2^31
+                       return b;
+                   },
+                   PackageFault::BadLengthField},
         DamageCase{"manifest_longer_than_package",
                    [](std::string b) { return Put(b, kTrailer + 10, "0000999999"); }, PackageFault::BadLengthField},
         DamageCase{"truncated_download", [](std::string b) { return b.substr(0, b.size() - 40); },

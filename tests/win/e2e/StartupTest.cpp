@@ -24,10 +24,6 @@ void InstallOlderCopy(const fs::path& folder, const fs::path& mainProgram) {
     WriteHklm32(kProductKey, L"path", folder.wstring());
 }
 
-}  // namespace
-
-namespace {
-
 // The package reads until its manifest; the first file's size no longer
 // matches the payload.
 void DamageManifest(const fs::path& setup) {

@@ -216,7 +216,19 @@ Pixels CaptureClient(HWND window) {
     return CaptureScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
 }
 
+namespace {
+// Reading a picture needs COM on the calling thread, which the thread that
+// takes a debugged program's notes has not set up.
+struct ComOnThisThread {
+    const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    ~ComOnThisThread() {
+        if (started) CoUninitialize();
+    }
+};
+}  // namespace
+
 Pixels LoadPng(const fs::path& file) {
+    const ComOnThisThread com;
     vx::win::ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                            factory.put_void()),

@@ -374,8 +374,22 @@ TEST(Uninstall, AnOlderCopyElsewhereKeepsTheNewerCopysEntries) {
     MakeSetup(kSetup, olderFiles, {'1', "t01:9"});
     ASSERT_EQ(RunSetup(kSetup, Arguments(L"/S /D=" + older.wstring())).exitCode, 0u);
     ASSERT_TRUE(WaitForStartedProgramsToEnd());
+    // /D= over the older release: the new one goes where it is told, the
+    // older copy keeps every file as it was, and the product key now names
+    // the new copy.
+    const auto olderCopy = [&older] {
+        std::map<std::wstring, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(older))
+            if (entry.is_regular_file()) files[entry.path().wstring()] = ReadBytes(entry.path());
+        return files;
+    };
+    const auto olderBefore = olderCopy();
+    ASSERT_TRUE(olderBefore.count((older / L"ZORozizir\\Install.log").wstring()));
     SilentInstall(L"/D=" + newer.wstring());
     ASSERT_EQ(ReadHklm32(kUninstallKey, L"InstallLocation"), (newer / L"ZORozizir").wstring());
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"path"), (newer / L"ZORozizir").wstring());
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"version"), L"1.2.1121.0");
+    EXPECT_TRUE(olderCopy() == olderBefore) << "the older copy was touched";
     // The product's own keys and values, with their data.
     const auto productEntries = [] {
         std::set<std::wstring> entries;

@@ -53,7 +53,7 @@ bool StartsWith(const std::wstring& text, const std::wstring& start) { return te
 struct StopCase {
     const char* name;
     const wchar_t* note;  // the note the click or key is given at
-    Place button;
+    Button button;
     // Instead of the click: WM_CLOSE posted to the form, as another program
     // (or the task bar's Close) sends it. It must cancel as the button does.
     bool closeMessage = false;

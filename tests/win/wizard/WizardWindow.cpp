@@ -1,8 +1,11 @@
 #include "WizardWindow.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <numeric>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -115,6 +118,88 @@ void Click(HWND window, const Place& place) { Click(window, Target(window, place
 
 void QueueClick(HWND window, const Place& place) {
     const POINT target = Target(window, place);
+    QueueClickAt(window, target.x, target.y);
+}
+
+namespace {
+
+// The pictures of `look` in every state a pointer may leave a button in.
+// (A stopped program's notes come on another thread than the script's.)
+const std::vector<Pixels>& StatePictures(const std::wstring& look) {
+    static std::mutex loading;
+    const std::lock_guard<std::mutex> lock(loading);
+    static std::map<std::wstring, std::vector<Pixels>> loaded;
+    auto found = loaded.find(look);
+    if (found != loaded.end()) return found->second;
+    std::vector<Pixels> pictures;
+    for (const wchar_t* state : {L"_normal", L"_over", L"_down"}) {
+        const path file = (path(VX_ART_WINE) / (look + state + L".png")).make_preferred();
+        if (vx::test::fs::exists(file)) pictures.push_back(LoadPng(file));
+    }
+    return loaded.emplace(look, std::move(pictures)).first->second;
+}
+
+// Where `picture` is drawn in `shot`: nearly all of its opaque pixels (a
+// focus mark may cover a few) within the tolerance. It may reach past the
+// right edge if most of it shows.
+std::optional<RECT> FindDrawn(const Pixels& shot, const Pixels& picture) {
+    std::vector<POINT> opaque;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.Opaque(x, y)) opaque.push_back({x, y});
+    if (opaque.empty()) return std::nullopt;
+    // Spread over the picture (a stride prime to the count visits every
+    // pixel once), so that a wrong place fails after a few pixels and a focus
+    // mark's misses come scattered.
+    std::size_t step = 7919;
+    while (std::gcd(step, opaque.size()) != 1) ++step;
+    std::vector<POINT> order;
+    for (std::size_t i = 0; i < opaque.size(); ++i) order.push_back(opaque[(i * step) % opaque.size()]);
+    for (int top = 0; top + picture.height <= shot.height; ++top)
+        for (int left = 0; left + picture.width / 2 <= shot.width; ++left) {
+            std::size_t missed = 0, seen = 0;
+            for (const POINT point : order) {
+                if (left + point.x >= shot.width) continue;
+                ++seen;
+                if (!Near(shot.At(left + point.x, top + point.y), picture.At(point.x, point.y), kTolerance) &&
+                    ++missed > 4 + seen / 10)
+                    break;
+            }
+            if (missed * 10 <= seen && seen * 2 >= opaque.size())
+                return RECT{left, top, std::min(left + picture.width, shot.width), top + picture.height};
+        }
+    return std::nullopt;
+}
+
+POINT DrawnCentre(HWND window, const Button& button) {
+    const std::optional<RECT> drawn = DrawnButton(window, button);
+    if (!drawn) {
+        ADD_FAILURE() << "none of the button's pictures is drawn, " << Cp936(button.looks.front()) << " first";
+        return Target(window, button);
+    }
+    return {(drawn->left + drawn->right) / 2, (drawn->top + drawn->bottom) / 2};
+}
+
+}  // namespace
+
+std::optional<RECT> DrawnButton(HWND window, const Button& button, DWORD timeoutMs) {
+    std::optional<RECT> drawn;
+    WaitUntil(
+        [&] {
+            const Pixels shot = CaptureClient(window);
+            for (const std::wstring& look : button.looks)
+                for (const Pixels& picture : StatePictures(look))
+                    if ((drawn = FindDrawn(shot, picture))) return true;
+            return false;
+        },
+        timeoutMs);
+    return drawn;
+}
+
+void Click(HWND window, const Button& button) { Click(window, DrawnCentre(window, button)); }
+
+void QueueClick(HWND window, const Button& button) {
+    const POINT target = DrawnCentre(window, button);
     QueueClickAt(window, target.x, target.y);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "WinTestSupport.h"
 
@@ -22,14 +23,24 @@ struct Place {
 // list of places ("check_boxes").
 Place DesignPlace(const std::string& name, std::size_t index = 0);
 
-inline const Place kMainButton = DesignPlace("main_button");  // install, cancel or start, by page
-inline const Place kCustomButton = DesignPlace("custom_button");
-inline const Place kBrowseButton = DesignPlace("browse_button");
+// A button, which a person finds by what it shows: the art's names of its
+// pictures without state and scale ("btn_install"). Clicks aim at where one
+// of them is drawn; the design place serves what must not hang on the
+// drawing (the uncovered background, focus marks).
+struct Button : Place {
+    std::vector<std::wstring> looks;
+};
+
+// Install, cancel or start by page; on the uninstall form uninstall or done.
+inline const Button kMainButton{DesignPlace("main_button"),
+                                {L"btn_install", L"btn_cancel", L"btn_start", L"btn_uninstall", L"btn_done"}};
+inline const Button kCustomButton{DesignPlace("custom_button"), {L"btn_custom"}};
+inline const Button kBrowseButton{DesignPlace("browse_button"), {L"btn_browse"}};
 inline const Place kPathEdit = DesignPlace("path_edit");
 inline const Place kDesktopBox = DesignPlace("check_boxes", 0);
 inline const Place kQuickLaunchBox = DesignPlace("check_boxes", 1);
 inline const Place kAutoStartBox = DesignPlace("check_boxes", 2);
-inline const Place kCloseButton = DesignPlace("close_button");
+inline const Button kCloseButton{DesignPlace("close_button"), {L"btn_close"}};
 inline const Place kWelcomeLabel = DesignPlace("welcome_label");
 inline const Place kProgressBar = DesignPlace("progress_bar");
 
@@ -41,11 +52,19 @@ POINT ToClient(int pageX, int pageY);
 POINT Centre(const Place& place);      // in client coordinates
 POINT CheckMark(const Place& box);     // the box picture of a check box
 
+// Where one of the button's pictures is drawn in the client area, the part
+// inside it (the close button reaches past the right edge); waits for it to
+// be drawn.
+std::optional<RECT> DrawnButton(HWND window, const Button& button, DWORD timeoutMs = 30000);
+
 // Moves there (through a neighbouring point), presses and releases.
 void Click(HWND window, POINT client);
 void Click(HWND window, const Place& place);
+// At the centre of the button's drawn picture; a failure when none is drawn.
+void Click(HWND window, const Button& button);
 // Only queues the click (for a program stopped in the debugger).
 void QueueClick(HWND window, const Place& place);
+void QueueClick(HWND window, const Button& button);
 
 enum class Page { Welcome, Options, Progress, Finish, Unknown };
 const char* PageName(Page page);
