@@ -3,12 +3,12 @@
 # and its operations, without the entry point, are compiled once for the
 # program and the form's own tests.
 add_library(vx_setup_form OBJECT
-  ${CMAKE_SOURCE_DIR}/startup/ErrorText.cpp
+  ${CMAKE_SOURCE_DIR}/run/ErrorText.cpp
   ${CMAKE_SOURCE_DIR}/startup/HelpText.cpp
-  ${CMAKE_SOURCE_DIR}/startup/RunReport.cpp
-  ${CMAKE_SOURCE_DIR}/startup/SpaceCheck.cpp
-  ${CMAKE_SOURCE_DIR}/startup/uComm.cpp
-  ${CMAKE_SOURCE_DIR}/startup/WholeCopy.cpp
+  ${CMAKE_SOURCE_DIR}/run/RunReport.cpp
+  ${CMAKE_SOURCE_DIR}/run/SpaceCheck.cpp
+  ${CMAKE_SOURCE_DIR}/run/uComm.cpp
+  ${CMAKE_SOURCE_DIR}/run/WholeCopy.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Chrome.cpp
   ${CMAKE_SOURCE_DIR}/wizard/FormInstallHost.cpp
   ${CMAKE_SOURCE_DIR}/wizard/Handlers.cpp
@@ -24,7 +24,7 @@ add_library(vx_setup_form OBJECT
   ${CMAKE_SOURCE_DIR}/system/UserConfig.cpp
   ${CMAKE_SOURCE_DIR}/resources/art/art.rc
 )
-set(VX_SETUP_LIBRARIES vx_skin vx_controls vx_ui vx_win vx_wizard_core vx_startup_core vx_engine_core vx_system_core vx_package)
+set(VX_SETUP_LIBRARIES vx_skin vx_controls vx_ui vx_win vx_wizard_core vx_run_core vx_engine_core vx_system_core vx_package)
 target_include_directories(vx_setup_form PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vx_setup_form PUBLIC ${VX_SETUP_LIBRARIES})
 # windres reads the pictures and the icon the scripts name: a changed one

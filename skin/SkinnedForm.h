@@ -11,10 +11,10 @@
 #include "controls/uVxButton.h"
 #include "controls/uVxWinButton.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/FramelessChrome.h"
 #include "platform/ui/PageControl.h"
+#include "skin/Artwork.h"
+#include "skin/FramelessChrome.h"
 #include "skin/Look.h"
-#include "wizard/Artwork.h"
 
 class TSkinnedForm : public TForm {
 protected:

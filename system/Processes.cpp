@@ -4,7 +4,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Shell.h"
-#include "startup/RunReport.h"
+#include "run/RunReport.h"
 #include "system/ImageName.h"
 #include "system/SystemSteps.h"
 

@@ -7,8 +7,8 @@
 #include "platform/win/PathCompare.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryRemoval.h"
-#include "startup/RunReport.h"
-#include "startup/uComm.h"
+#include "run/RunReport.h"
+#include "run/uComm.h"
 #include "system/CreatedFolders.h"
 #include "system/SystemSteps.h"
 

@@ -7,8 +7,8 @@
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
 #include "platform/win/SystemError.h"
-#include "startup/RunReport.h"
-#include "startup/uComm.h"
+#include "run/RunReport.h"
+#include "run/uComm.h"
 #include "system/SystemSteps.h"
 
 namespace vx {

@@ -1,7 +1,7 @@
 // Recording the package's area tag in the installed program's settings.
 #include "platform/win/IniFile.h"
-#include "startup/RunReport.h"
-#include "startup/uComm.h"
+#include "run/RunReport.h"
+#include "run/uComm.h"
 #include "system/SystemSteps.h"
 
 namespace vx {

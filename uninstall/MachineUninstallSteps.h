@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win/FileRemoval.h"
-#include "startup/InstallLog.h"
+#include "run/InstallLog.h"
 #include "uninstall/UninstallRun.h"
 
 namespace vx {

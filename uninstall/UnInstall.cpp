@@ -14,7 +14,7 @@
 #include "platform/win/Handles.h"
 #include "platform/win/LogFile.h"
 #include "platform/win/ProgramProcesses.h"
-#include "startup/InstallLog.h"
+#include "run/InstallLog.h"
 #include "system/RemovalSteps.h"
 #include "uninstall/AsideFolder.h"
 #include "uninstall/InstalledEntries.h"

@@ -3,7 +3,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Debug.h"
 #include "platform/win/Shell.h"
-#include "startup/RunReport.h"
+#include "run/RunReport.h"
 #include "wizard/uMain.h"
 
 using namespace vx::win;

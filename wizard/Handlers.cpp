@@ -2,9 +2,9 @@
 // cancel and close, and starting the installed program.
 #include "platform/win/Files.h"
 #include "platform/win/WindowChrome.h"
-#include "startup/ErrorText.h"
-#include "startup/RunReport.h"
-#include "startup/uComm.h"
+#include "run/ErrorText.h"
+#include "run/RunReport.h"
+#include "run/uComm.h"
 #include "system/CreatedFolders.h"
 #include "wizard/PathRules.h"
 #include "wizard/uMain.h"

@@ -11,8 +11,8 @@
 #include "engine/DiskFileSink.h"
 #include "engine/Extraction.h"
 #include "platform/win/FileSource.h"
-#include "startup/LoggedFileSink.h"
-#include "startup/RunReport.h"
+#include "run/LoggedFileSink.h"
+#include "run/RunReport.h"
 
 // The install's disk, telling the setup log of every link it meets.
 inline void NoteLink(const std::string& what, const std::string& link) { SetupLog.Note(what, link); }

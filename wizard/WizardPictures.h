@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win/BackgroundJobs.h"
-#include "wizard/Artwork.h"
+#include "skin/Artwork.h"
 
 struct WizardPictures {
     TPNGObject welcome, options, progress, finish;  // page backgrounds

@@ -1,6 +1,6 @@
 // The wizard form's layout: every control at its place with its settings.
-#include "startup/ErrorText.h"
-#include "startup/uComm.h"
+#include "run/ErrorText.h"
+#include "run/uComm.h"
 #include "wizard/uMain.h"
 
 #include "wizard/PackageStage.h"

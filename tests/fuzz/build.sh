@@ -12,12 +12,12 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 core=(base/AnsiText.cpp base/ByteSource.cpp base/Sha256.cpp engine/package/DeltaDecoder.cpp engine/package/DosDateTime.cpp
       engine/package/Manifest.cpp engine/package/PackageLayout.cpp engine/package/PackageReader.cpp engine/package/PayloadStream.cpp
       engine/package/PeSignature.cpp engine/package/SplitFields.cpp engine/package/WindowsNames.cpp
-      platform/TextCp936_posix.cpp startup/PackageTags.cpp
+      platform/TextCp936_posix.cpp run/PackageTags.cpp
       base/PngDecoding.cpp base/PngDecodingChunks.cpp base/PngDecodingFormat.cpp base/PngDecodingRows.cpp)
 harnesses=(fuzz_trailer fuzz_manifest fuzz_package fuzz_png fuzz_delta)
 
 # Newest header of the sources the harnesses use: a change there rebuilds all.
-newest_header=$(ls -t "$root"/engine/package/*.h "$root"/base/*.h "$root"/startup/*.h "$root"/tests/fuzz/*.h | head -1)
+newest_header=$(ls -t "$root"/engine/package/*.h "$root"/base/*.h "$root"/run/*.h "$root"/tests/fuzz/*.h | head -1)
 
 compile() {  # source object [extra flags...]
     local src=$1 obj=$2

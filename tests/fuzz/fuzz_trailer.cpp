@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
 #include "base/ByteSource.h"
 #include "base/PackageError.h"
 #include "engine/package/PackageLayout.h"
-#include "startup/PackageTags.h"
+#include "FuzzCheck.h"
+#include "run/PackageTags.h"
 
 using namespace vx;
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <optional>
 
-#include "PackageFixture.h"
-#include "engine/package/Manifest.h"
 #include "base/PackageError.h"
+#include "engine/package/Manifest.h"
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
-#include "startup/PackageTags.h"
+#include "PackageFixture.h"
+#include "run/PackageTags.h"
 
 using namespace vx;
 using namespace vx::test;

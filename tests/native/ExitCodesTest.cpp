@@ -1,4 +1,4 @@
-#include "startup/ExitCodes.h"
+#include "run/ExitCodes.h"
 
 #include <gtest/gtest.h>
 

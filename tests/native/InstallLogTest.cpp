@@ -1,4 +1,4 @@
-#include "startup/InstallLog.h"
+#include "run/InstallLog.h"
 
 #include <gtest/gtest.h>
 

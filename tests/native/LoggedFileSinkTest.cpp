@@ -1,4 +1,4 @@
-#include "startup/LoggedFileSink.h"
+#include "run/LoggedFileSink.h"
 
 #include <gtest/gtest.h>
 

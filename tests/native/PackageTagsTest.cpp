@@ -1,9 +1,9 @@
-#include "startup/PackageTags.h"
+#include "run/PackageTags.h"
 
 #include <gtest/gtest.h>
 
-#include "PackageFixture.h"
 #include "base/PackageError.h"
+#include "PackageFixture.h"
 
 using namespace vx;
 using namespace vx::test;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMainProgram[] = "VazErevor.exe";
-// The tags the setup program reads (startup/PackageTags.cpp); it ignores
+// The tags the setup program reads (run/PackageTags.cpp); it ignores
 // every other item, so a build with one would install without it.
 constexpr const char* kTagKeys[] = {"t01:", "t02:", "t03:"};
 

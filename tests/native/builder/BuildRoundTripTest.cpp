@@ -7,7 +7,7 @@
 
 #include "engine/package/PackageLayout.h"
 #include "engine/package/PackageReader.h"
-#include "startup/PackageTags.h"
+#include "run/PackageTags.h"
 #include "tools/setup-package/SignCommand.h"
 
 namespace vx::test {

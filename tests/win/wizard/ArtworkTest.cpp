@@ -10,7 +10,7 @@
 
 #include "platform/win/Handles.h"
 #include "platform/win/Resources.h"
-#include "wizard/Artwork.h"
+#include "skin/Artwork.h"
 
 namespace {
 

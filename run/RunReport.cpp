@@ -1,8 +1,8 @@
-#include "startup/RunReport.h"
+#include "run/RunReport.h"
 
 #include "platform/win/Application.h"
 #include "platform/win/LogFile.h"
-#include "startup/uComm.h"
+#include "run/uComm.h"
 
 vx::SetupSwitches Switches;
 vx::InstallLog SetupLog;

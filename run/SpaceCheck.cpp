@@ -1,11 +1,11 @@
-#include "startup/SpaceCheck.h"
+#include "run/SpaceCheck.h"
 
-#include "engine/SpaceNeeded.h"
 #include "engine/package/PackageReader.h"
+#include "engine/SpaceNeeded.h"
 #include "platform/win/DiskSpace.h"
 #include "platform/win/FileSource.h"
-#include "startup/ErrorText.h"
-#include "startup/RunReport.h"
+#include "run/ErrorText.h"
+#include "run/RunReport.h"
 
 namespace {
 std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }

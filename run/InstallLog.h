@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/ExitCodes.h"
+#include "run/ExitCodes.h"
 
 namespace vx {
 

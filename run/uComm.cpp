@@ -1,20 +1,20 @@
-#include "startup/uComm.h"
+#include "run/uComm.h"
 
 #include <windows.h>
 
+#include "base/VersionText.h"
 #include "engine/Extraction.h"
 #include "engine/package/PackageReader.h"
 #include "platform/TextCp936.h"
 #include "platform/win/Application.h"
+#include "platform/win/Files.h"
 #include "platform/win/FileSource.h"
 #include "platform/win/FileVersion.h"
-#include "platform/win/Files.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
-#include "startup/PackageTags.h"
-#include "startup/RunReport.h"
-#include "base/VersionText.h"
-#include "startup/WholeCopy.h"
+#include "run/PackageTags.h"
+#include "run/RunReport.h"
+#include "run/WholeCopy.h"
 
 TGameZQInfo GameInfo;
 bool OverwriteInstall = false;

@@ -1,4 +1,4 @@
-#include "startup/WholeCopy.h"
+#include "run/WholeCopy.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include "engine/package/PackageReader.h"
 #include "platform/win/FileSource.h"
 #include "platform/win/LongPath.h"
-#include "startup/RunReport.h"
+#include "run/RunReport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/InstallLog.h"
+#include "run/InstallLog.h"
 
 #include "platform/TextCp936.h"
 

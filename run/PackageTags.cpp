@@ -1,4 +1,4 @@
-#include "startup/PackageTags.h"
+#include "run/PackageTags.h"
 
 #include "base/AnsiText.h"
 #include "engine/package/PackageLayout.h"

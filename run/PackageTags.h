@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "base/ByteSource.h"
-#include "startup/GameInfo.h"
+#include "run/GameInfo.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/ProductNames.h"
-#include "startup/GameInfo.h"
+#include "run/GameInfo.h"
 
 extern TGameZQInfo GameInfo;
 // Set by the installed-copy check when an older copy is installed.

@@ -1,4 +1,4 @@
-#include "startup/CommandLine.h"
+#include "run/CommandLine.h"
 
 #include "base/CommandLineWords.h"
 

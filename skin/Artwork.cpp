@@ -1,4 +1,4 @@
-#include "wizard/Artwork.h"
+#include "skin/Artwork.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "startup/ErrorText.h"
+#include "run/ErrorText.h"
 
 #include "base/FileWriteError.h"
 #include "base/PackageError.h"

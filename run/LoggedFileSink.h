@@ -2,7 +2,7 @@
 // The install's files, told to the install log on their way to the disk:
 // every file written, kept or failed (with the system's reason).
 #include "engine/FileSink.h"
-#include "startup/InstallLog.h"
+#include "run/InstallLog.h"
 
 namespace vx {
 

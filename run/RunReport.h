@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "startup/CommandLine.h"
-#include "startup/ExitCodes.h"
-#include "startup/InstallLog.h"
+#include "run/CommandLine.h"
+#include "run/ExitCodes.h"
+#include "run/InstallLog.h"
 
 extern vx::SetupSwitches Switches;
 extern vx::InstallLog SetupLog;

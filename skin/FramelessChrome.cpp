@@ -1,4 +1,4 @@
-#include "platform/ui/FramelessChrome.h"
+#include "skin/FramelessChrome.h"
 
 #include "platform/win/WindowChrome.h"
 
