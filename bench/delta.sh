@@ -63,9 +63,11 @@ rows=()
 measure() {  # name oldfolder newfolder [program-old program-new]
   local name=$1 old=$2 new=$3 d=$work/$1
   rm -rf "$d/out" && mkdir -p "$d/out"
-  "$tool" build --stub "$stub" --from "$old" --out "$d/out/Old.exe" --quiet >/dev/null 2>&1
-  "$tool" build --stub "$stub" --from "$new" --out "$d/out/New.exe" --quiet >/dev/null 2>&1
-  timed "$d/out/build" "$tool" build --stub "$stub" --from "$new" --base "$d/out/Old.exe" --out "$d/out/Update.exe" --quiet --jobs 1
+  # The pairs' programs need not carry a version resource: name the releases.
+  "$tool" build --stub "$stub" --from "$old" --out "$d/out/Old.exe" --version 1.0.0.1 --quiet >/dev/null 2>&1
+  "$tool" build --stub "$stub" --from "$new" --out "$d/out/New.exe" --version 1.0.0.2 --quiet >/dev/null 2>&1
+  timed "$d/out/build" "$tool" build --stub "$stub" --from "$new" --base "$d/out/Old.exe" --out "$d/out/Update.exe" \
+    --version 1.0.0.2 --quiet --jobs 1
   local full update
   full=$(payload_of "$d/out/New.exe")
   update=$(payload_of "$d/out/Update.exe")

@@ -187,7 +187,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
         // no setup program applies it yet: say so before anyone ships one.
         warnings << "setup-package: warning: this release's setup program does not apply update setups yet "
                     "(it refuses them before writing anything): do not ship " << Display(request.out) << " to players\n";
-        update = PlanUpdate(request.base, files, request.compression.level);
+        update = PlanUpdate(request.base, files, request.compression.level, release);
         options.manifestText = UpdateManifestText(update->manifest);
     }
     const auto& pieces = update ? update->pieces : files;

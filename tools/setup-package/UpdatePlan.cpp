@@ -8,10 +8,10 @@
 #include "base/PackageError.h"
 #include "engine/package/DeltaEncoder.h"
 #include "engine/package/PackageReader.h"
-#include "engine/package/PeVersionResource.h"
 #include "engine/package/WindowsNames.h"
 #include "tools/setup-package/HostText.h"
 #include "tools/setup-package/Interrupt.h"
+#include "tools/setup-package/StubRelease.h"
 #include "tools/setup-package/ToolErrors.h"
 #include "tools/setup-package/VisibleText.h"
 
@@ -75,9 +75,8 @@ std::uint64_t DeflatedSize(const std::string& bytes, int level) {
     return total;
 }
 
-// The file version of a program as "a.b.c.d"; "0" when it has none.
-std::string ProgramVersion(const std::string& program) {
-    const auto version = ReadPeFileVersion(program);
+// A release as the update's manifest writes it: "a.b.c.d", "0" for none.
+std::string Dotted(const std::optional<VersionNumbers>& version) {
     if (!version) return "0";
     return std::to_string(version->ms >> 16) + "." + std::to_string(version->ms & 0xFFFF) + "." +
            std::to_string(version->ls >> 16) + "." + std::to_string(version->ls & 0xFFFF);
@@ -87,7 +86,8 @@ bool IsMainProgram(const std::string& name) { return SameWindowsName(name, "VazE
 
 }  // namespace
 
-UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>& files, int level) {
+UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>& files, int level,
+                      const VersionNumbers& release) {
     UpdatePlan plan;
     std::map<std::u16string, std::size_t> byName;
     for (std::size_t i = 0; i < files.size(); ++i) byName.emplace(WindowsNameKey(files[i].name), i);
@@ -96,9 +96,8 @@ UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>
     std::vector<std::optional<UpdateEntry>> decided(files.size());
     std::vector<std::string> deltas(files.size());
     std::vector<UpdateEntry> removals;
-    plan.manifest.fromRelease = plan.manifest.toRelease = "0";
-    for (const PackageInput& file : files)
-        if (IsMainProgram(file.name) && file.size <= kDeltaFileLimit) plan.manifest.toRelease = ProgramVersion(ReadFile(file));
+    // The releases the two setups say they install (their version resources).
+    plan.manifest.toRelease = Dotted(release);
 
     try {
         StdioByteSource source(baseSetup);
@@ -109,6 +108,7 @@ UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>
         } catch (const PackageError& error) {
             throw CommandFailed(Display(baseSetup) + ": --base must be a full setup of this product (" + error.what() + ")");
         }
+        plan.manifest.fromRelease = Dotted(ReleaseOfSetup(baseSetup, base.location.start));
         PayloadStream stream(source, base.location);
         for (const ManifestEntry& old : base.entries) {
             ThrowIfInterrupted();
@@ -121,7 +121,6 @@ UpdatePlan PlanUpdate(const fs::path& baseSetup, const std::vector<PackageInput>
                 if (small) oldBytes.append(reinterpret_cast<const char*>(data), length);
                 else oldHash.Add(data, length);
             });
-            if (IsMainProgram(old.name) && small) plan.manifest.fromRelease = ProgramVersion(oldBytes);
             const auto found = byName.find(WindowsNameKey(old.name));
             if (found == byName.end()) {
                 if (IsSettingsFile(old.name)) continue;

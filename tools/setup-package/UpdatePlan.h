@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/VersionText.h"
 #include "engine/package/PackageWriter.h"
 #include "engine/package/UpdateManifest.h"
 
@@ -22,6 +23,7 @@ struct UpdatePlan {
 // `files` are the new release's files as the folder scan gives them; `level`
 // is the payload's zlib level, against which a delta must be smaller.
 // Throws CommandFailed when the base is no full setup or cannot be read.
-UpdatePlan PlanUpdate(const std::filesystem::path& baseSetup, const std::vector<PackageInput>& files, int level);
+UpdatePlan PlanUpdate(const std::filesystem::path& baseSetup, const std::vector<PackageInput>& files, int level,
+                      const VersionNumbers& release);
 
 }  // namespace vx::tool

@@ -19,8 +19,7 @@ std::string Random(std::size_t n, std::uint32_t seed) {
     return s;
 }
 
-// Code-like bytes, and a fixed version block (signature FEEF04BD) with
-// version 1.2.3.`build`.
+// Code-like bytes (the release is given with --version).
 std::string Program(std::size_t n, std::uint32_t seed, int build) {
     std::mt19937 rng(seed);
     std::string s;
@@ -29,13 +28,12 @@ std::string Program(std::size_t n, std::uint32_t seed, int build) {
         s += "\x48\x8b\x05" + std::string(reinterpret_cast<const char*>(&address), 4) + "\xe8\x10\x20\x00\x00\x90";
     }
     s.resize(n);
-    const unsigned char version[] = {0xBD, 0x04, 0xEF, 0xFE, 0, 0, 1, 0, 2, 0, 1, 0, static_cast<unsigned char>(build), 0, 3, 0};
-    s.replace(n / 2, sizeof version, reinterpret_cast<const char*>(version), sizeof version);
+    s.replace(n / 2, 4, std::to_string(1000 + build));  // programs of two releases differ
     return s;
 }
 
 // Every `every`th byte moved by 4 (addresses after an insertion), the
-// version block left as it is.
+// release's mark left as it is.
 std::string Patched(std::string s, std::size_t every) {
     for (std::size_t at = 7; at < s.size(); at += every)
         if (at < s.size() / 2 || at >= s.size() / 2 + 16) s[at] = static_cast<char>(s[at] + 4);
@@ -48,8 +46,10 @@ protected:
         for (const auto& [name, bytes] : files) WriteFile(root_ / folder / name, bytes);
     }
     std::string Setup(const std::string& name) const { return (root_ / "out" / name).string(); }
-    RunResult BuildFrom(const std::string& folder, const std::string& out, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"build", "--stub", stub_, "--from", (root_ / folder).string(), "--out", Setup(out), "--quiet"};
+    // Release 1.2.3.`build` of the files in `folder`.
+    RunResult BuildFrom(const std::string& folder, int build, const std::string& out, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"build", "--stub", stub_, "--from", (root_ / folder).string(), "--out", Setup(out),
+                                         "--version", "1.2.3." + std::to_string(build), "--quiet"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Run(args);
     }
@@ -82,9 +82,9 @@ TEST_F(UpdateBuildTest, CarriesWhatChangedAndMakesTheNewRelease) {
     WriteRelease("b", {{"VazErevor.exe", Patched(Program(400000, 1, 5), 997)}, {"same.txt", "unchanged"},
                        {"empty.txt", ""}, {"emptied.txt", ""}, {"random.bin", Random(60000, 4)},
                        {"login.ini", "[b]"}, {"data/large.dat", Patched(large, 65536)}, {"sub/new.txt", "new"}});
-    ASSERT_EQ(BuildFrom("a", "A.exe").code, 0);
-    ASSERT_EQ(BuildFrom("b", "B.exe").code, 0);
-    const RunResult built = BuildFrom("b", "Update.exe", {"--base", Setup("A.exe"), "--jobs", "1"});
+    ASSERT_EQ(BuildFrom("a", 4, "A.exe").code, 0);
+    ASSERT_EQ(BuildFrom("b", 5, "B.exe").code, 0);
+    const RunResult built = BuildFrom("b", 5, "Update.exe", {"--base", Setup("A.exe"), "--jobs", "1"});
     ASSERT_EQ(built.code, 0) << built.err;
     EXPECT_NE(built.out.find("update from release 1.2.3.4 to 1.2.3.5"), std::string::npos) << built.out;
 
@@ -100,7 +100,7 @@ TEST_F(UpdateBuildTest, CarriesWhatChangedAndMakesTheNewRelease) {
     EXPECT_LT(fs::file_size(Setup("Update.exe")) * 4, fs::file_size(Setup("B.exe")));
 
     // The same bytes whatever --jobs.
-    ASSERT_EQ(BuildFrom("b", "Update3.exe", {"--base", Setup("A.exe"), "--jobs", "3"}).code, 0);
+    ASSERT_EQ(BuildFrom("b", 5, "Update3.exe", {"--base", Setup("A.exe"), "--jobs", "3"}).code, 0);
     EXPECT_TRUE(ReadBytes(Setup("Update.exe")) == ReadBytes(Setup("Update3.exe")));
 
     // Applied over the base's files: the new release's files, and the
@@ -121,9 +121,9 @@ TEST_F(UpdateBuildTest, RefusesAnotherBaseAndAnUpdateAsBase) {
     WriteRelease("a", {{"VazErevor.exe", Program(50000, 1, 1)}, {"kept.txt", "kept"}});
     WriteRelease("other", {{"VazErevor.exe", Program(50000, 1, 1)}, {"kept.txt", "changed by hand"}});
     WriteRelease("b", {{"VazErevor.exe", Program(50000, 1, 2)}, {"kept.txt", "kept"}});
-    ASSERT_EQ(BuildFrom("a", "A.exe").code, 0);
-    ASSERT_EQ(BuildFrom("other", "Other.exe").code, 0);
-    ASSERT_EQ(BuildFrom("b", "Update.exe", {"--base", Setup("A.exe")}).code, 0);
+    ASSERT_EQ(BuildFrom("a", 1, "A.exe").code, 0);
+    ASSERT_EQ(BuildFrom("other", 1, "Other.exe").code, 0);
+    ASSERT_EQ(BuildFrom("b", 2, "Update.exe", {"--base", Setup("A.exe")}).code, 0);
 
     const RunResult other = Run({"extract", Setup("Update.exe"), (root_ / "x").string(), "--base", Setup("Other.exe")});
     EXPECT_EQ(other.code, 1);
@@ -133,7 +133,7 @@ TEST_F(UpdateBuildTest, RefusesAnotherBaseAndAnUpdateAsBase) {
     EXPECT_EQ(noBase.code, 1);
     EXPECT_NE(noBase.err.find("--base"), std::string::npos) << noBase.err;
 
-    const RunResult updateAsBase = BuildFrom("b", "U2.exe", {"--base", Setup("Update.exe")});
+    const RunResult updateAsBase = BuildFrom("b", 2, "U2.exe", {"--base", Setup("Update.exe")});
     EXPECT_EQ(updateAsBase.code, 1);
     EXPECT_NE(updateAsBase.err.find("--base must be a full setup"), std::string::npos) << updateAsBase.err;
     EXPECT_FALSE(fs::exists(Setup("U2.exe")));

@@ -36,11 +36,11 @@ for release, content in files.items():
             f.write(data)
         os.utime(path, (1353401716, 1353401716))
 PY
-"$native" build --stub "$work/Install.exe" --from "$work/a" --out "$work/A.exe" --quiet >/dev/null 2>&1 || fail "base build exited $?"
-"$native" build --stub "$work/Install.exe" --from "$work/b" --base "$work/A.exe" --out "$work/U-linux.exe" --quiet \
+"$native" build --stub "$work/Install.exe" --from "$work/a" --out "$work/A.exe" --version 1.0.0.1 --quiet >/dev/null 2>&1 || fail "base build exited $?"
+"$native" build --stub "$work/Install.exe" --from "$work/b" --base "$work/A.exe" --out "$work/U-linux.exe" --version 1.0.0.2 --quiet \
   >/dev/null 2>&1 || fail "Linux update build exited $?"
 bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" --from "$(win "$work/b")" --base "$(win "$work/A.exe")" \
-  --out "$(win "$work/U-windows.exe")" --quiet >/dev/null 2>&1 || fail "Windows update build exited $?"
+  --out "$(win "$work/U-windows.exe")" --version 1.0.0.2 --quiet >/dev/null 2>&1 || fail "Windows update build exited $?"
 cmp -s "$work/U-linux.exe" "$work/U-windows.exe" || fail "the two builders' update setups differ"
 bash "$run" "$exe" extract "$(win "$work/U-windows.exe")" "$(win "$work/applied")" --base "$(win "$work/A.exe")" \
   >/dev/null 2>&1 || fail "extract --base exited $?"
