@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "WinTestSupport.h"
@@ -16,7 +17,8 @@ bool IsWineMenuFile(const std::wstring& name) {
     return name.size() > 8 && _wcsicmp(name.c_str() + name.size() - 8, L".desktop") == 0;
 }
 
-void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::map<std::wstring, std::uintmax_t>& out) {
+void ListFolder(const std::wstring& folder, const std::vector<std::wstring>& skipped,
+                std::map<std::wstring, std::uintmax_t>& out) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -24,7 +26,8 @@ void ListFolder(const std::wstring& folder, const std::wstring& skipped, std::ma
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring path = folder + L"\\" + name;
-        if (_wcsicmp(path.c_str(), skipped.c_str()) == 0 || IsWineMenuFile(name)) continue;
+        const auto same = [&](const std::wstring& other) { return _wcsicmp(path.c_str(), other.c_str()) == 0; };
+        if (std::any_of(skipped.begin(), skipped.end(), same) || IsWineMenuFile(name)) continue;
         const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         out[path] = isFolder ? 0 : (static_cast<std::uintmax_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow);
         if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListFolder(path, skipped, out);
@@ -61,14 +64,23 @@ void ListKey(HKEY root, const std::wstring& name, REGSAM view, const std::wstrin
 
 }  // namespace
 
-PrefixListing ListPrefix() {
-    PrefixListing listing;
-    ListFolder(L"C:", LaunchLog().wstring(), listing.files);
-    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_32KEY, L"HKLM32\\SOFTWARE", listing.registry);
-    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_64KEY, L"HKLM64\\SOFTWARE", listing.registry);
-    ListKey(HKEY_CURRENT_USER, L"Software", 0, L"HKCU\\Software", listing.registry);
-    return listing;
+std::map<std::wstring, std::uintmax_t> ListPrefixFiles(bool systemFolder) {
+    std::map<std::wstring, std::uintmax_t> files;
+    std::vector<std::wstring> skipped{LaunchLog().wstring()};
+    if (!systemFolder) skipped.push_back(L"C:\\windows");
+    ListFolder(L"C:", skipped, files);
+    return files;
 }
+
+std::set<std::wstring> ListPrefixRegistry() {
+    std::set<std::wstring> registry;
+    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_32KEY, L"HKLM32\\SOFTWARE", registry);
+    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_64KEY, L"HKLM64\\SOFTWARE", registry);
+    ListKey(HKEY_CURRENT_USER, L"Software", 0, L"HKCU\\Software", registry);
+    return registry;
+}
+
+PrefixListing ListPrefix(bool systemFolder) { return {ListPrefixFiles(systemFolder), ListPrefixRegistry()}; }
 
 std::wstring DifferencesBetween(const PrefixListing& before, const PrefixListing& after) {
     std::wstring differences;

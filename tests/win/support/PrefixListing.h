@@ -17,7 +17,12 @@ struct PrefixListing {
     std::set<std::wstring> registry;
 };
 
-PrefixListing ListPrefix();
+// Without `systemFolder`, C:\windows is left out of the files, where neither
+// program writes: the listing then takes a fraction of the time, for a table
+// of many runs.
+PrefixListing ListPrefix(bool systemFolder = true);
+std::map<std::wstring, std::uintmax_t> ListPrefixFiles(bool systemFolder = true);
+std::set<std::wstring> ListPrefixRegistry();
 
 // One line per path or key that is in one listing and not the other, or
 // whose size differs; empty when they are the same.

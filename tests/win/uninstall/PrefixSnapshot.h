@@ -11,87 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "PrefixListing.h"
 #include "WinTestSupport.h"
 
 namespace vx::test {
 
 inline fs::path QuickLaunchFolder() { return SpecialFolder(CSIDL_APPDATA) / L"Microsoft\\Internet Explorer\\Quick Launch"; }
 
-// Wine's menu integration writes a freedesktop ".desktop" file for each
-// link (also into the Desktop folder), on its own time, whatever
-// WINEDLLOVERRIDES says: not a trace of the programs under test.
-inline bool IsWineMenuFile(const std::wstring& name) {
-    return name.size() > 8 && _wcsicmp(name.c_str() + name.size() - 8, L".desktop") == 0;
-}
-
-inline void ListFolder(const std::wstring& folder, const std::vector<std::wstring>& skipped,
-                std::map<std::wstring, std::uintmax_t>& out) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
-        const auto same = [&](const std::wstring& other) { return _wcsicmp(path.c_str(), other.c_str()) == 0; };
-        if (std::any_of(skipped.begin(), skipped.end(), same) || IsWineMenuFile(name)) continue;
-        const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        out[path] = isFolder ? 0 : (static_cast<std::uintmax_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow);
-        if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListFolder(path, skipped, out);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
-
-// Every file and folder of drive C:, with each file's size; but the stand-in
-// programs' launch log, which the product's programs write when started (the
-// install starts one). Without `systemFolder`, C:\windows is left out too,
-// where neither program writes: the listing then takes a fraction of the
-// time, for a table of many runs.
-inline std::map<std::wstring, std::uintmax_t> FileListing(bool systemFolder = true) {
-    std::map<std::wstring, std::uintmax_t> listing;
-    std::vector<std::wstring> skipped{LaunchLog().wstring()};
-    if (!systemFolder) skipped.push_back(L"C:\\windows");
-    ListFolder(L"C:", skipped, listing);
-    return listing;
-}
-
-inline void ListKey(HKEY root, const std::wstring& name, REGSAM view, const std::wstring& shown, std::set<std::wstring>& out) {
-    // Wine's own state (mouse parameters of the input a test gives).
-    if (shown == L"HKCU\\Software\\Wine") return;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, name.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
-    out.insert(shown);
-    std::vector<std::wstring> subKeys;
-    for (DWORD i = 0;; ++i) {
-        wchar_t valueName[16384];
-        DWORD nameLength = 16384, type = 0, size = 0;
-        if (RegEnumValueW(key, i, valueName, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
-        std::vector<BYTE> data(size + 2);
-        nameLength = 16384;
-        RegEnumValueW(key, i, valueName, &nameLength, nullptr, &type, data.data(), &size);
-        std::wstring bytes;
-        for (DWORD b = 0; b < size; ++b) bytes += static_cast<wchar_t>(data[b] + 1);
-        out.insert(shown + L" | " + valueName + L" = " + std::to_wstring(type) + L":" + bytes);
-    }
-    for (DWORD i = 0;; ++i) {
-        wchar_t subName[256];
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, i, subName, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        subKeys.push_back(subName);
-    }
-    RegCloseKey(key);
-    for (const auto& sub : subKeys) ListKey(root, name + L"\\" + sub, view, shown + L"\\" + sub, out);
-}
-
-// Every key and value (with its data) where an install writes: HKLM\SOFTWARE
-// in both views, HKCU\Software.
-inline std::set<std::wstring> RegistryListing() {
-    std::set<std::wstring> listing;
-    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_32KEY, L"HKLM32\\SOFTWARE", listing);
-    ListKey(HKEY_LOCAL_MACHINE, L"SOFTWARE", KEY_WOW64_64KEY, L"HKLM64\\SOFTWARE", listing);
-    ListKey(HKEY_CURRENT_USER, L"Software", 0, L"HKCU\\Software", listing);
-    return listing;
-}
+// The prefix's files and registry, as PrefixListing.h lists them.
+inline std::map<std::wstring, std::uintmax_t> FileListing(bool systemFolder = true) { return ListPrefixFiles(systemFolder); }
+inline std::set<std::wstring> RegistryListing() { return ListPrefixRegistry(); }
 
 struct Snapshot {
     std::map<std::wstring, std::uintmax_t> files;
