@@ -1,7 +1,6 @@
 #include "engine/CopyCheck.h"
 
-#include <cstdio>
-
+#include "base/DecimalText.h"
 #include "engine/Extraction.h"
 #include "engine/package/DosDateTime.h"
 
@@ -23,9 +22,10 @@ long long Seconds(std::uint32_t stamp) {
 
 std::string TimeText(std::uint32_t stamp) {
     const CivilTime t = DecodeDosDateTime(stamp);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return text;
+    // Not snprintf: that would link the C library's whole formatter, floating
+    // point included, into the setup program.
+    return PaddedDecimal(t.year, 4) + "-" + PaddedDecimal(t.month, 2) + "-" + PaddedDecimal(t.day, 2) + " " +
+           PaddedDecimal(t.hour, 2) + ":" + PaddedDecimal(t.minute, 2) + ":" + PaddedDecimal(t.second, 2);
 }
 
 }  // namespace
