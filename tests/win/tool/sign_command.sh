@@ -12,7 +12,7 @@ printf 'uninstaller' >"$work/src/UnInstall.exe"
 
 name='Setup-$(id) !x! ^& (a;b,c=d).exe'
 bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" --from "$(win "$work/src")" \
-  --out "$(win "$work/out/$name")" \
+  --out "$(win "$work/out/$name")" --version 1.0.0.1 \
   --sign-command "copy %1 $(win "$work/bare") && copy \"%1\" $(win "$work/quoted") && dir /b %1 > $(win "$work/seen.txt")" \
   >"$work/build.txt" 2>&1 || fail "the build exited $?"
 [ -f "$work/out/$name" ] || fail "no setup file under its name"
@@ -23,7 +23,7 @@ cmp -s "$work/quoted" "$work/out/$name" || fail "\"%1\" did not name the finishe
 [ "$(ls "$work/out")" = "$name" ] || fail "more than the setup file is left: $(ls "$work/out")"
 
 bash "$run" "$exe" build --stub "$(win "$work/Install.exe")" --from "$(win "$work/src")" \
-  --out "$(win "$work/out/Setup-%USERNAME%.exe")" --sign-command "copy %1 $(win "$work/signed")" \
+  --out "$(win "$work/out/Setup-%USERNAME%.exe")" --version 1.0.0.1 --sign-command "copy %1 $(win "$work/signed")" \
   >"$work/percent.txt" 2>&1
 rc=$?
 [ "$rc" = 1 ] || fail "an output name with % exited $rc"
