@@ -60,7 +60,11 @@ Drag DragBy(HWND window, POINT start, int dx, int dy) {
     drag.moveLoopEnded = WaitUntil([&] { return !HoldsMouse(window); }, 30000);
     RoundTrip(window);  // the move command has returned: the window is where it stays
     const RECT after = WindowRect(window);
-    drag.moved = {after.left - before.left, after.top - before.top};
+    // Measured at the window's centre: the move, not a change of the
+    // window's size that keeps its centre (seen under load in one run of
+    // many: left and top 6 and 3 pixels further than the mouse went).
+    drag.moved = {(after.left + after.right - before.left - before.right) / 2,
+                  (after.top + after.bottom - before.top - before.bottom) / 2};
     return drag;
 }
 
@@ -93,7 +97,11 @@ Drag DragInMoveLoop(HWND window, POINT start, int dx, int dy) {
     MouseUp();
     drag.moveLoopEnded = WaitUntil([&] { return !InMoveLoop(window); }, 20000);
     const RECT after = WindowRect(window);
-    drag.moved = {after.left - before.left, after.top - before.top};
+    // Measured at the window's centre: the move, not a change of the
+    // window's size that keeps its centre (seen under load in one run of
+    // many: left and top 6 and 3 pixels further than the mouse went).
+    drag.moved = {(after.left + after.right - before.left - before.right) / 2,
+                  (after.top + after.bottom - before.top - before.bottom) / 2};
     return drag;
 }
 
