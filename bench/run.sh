@@ -268,7 +268,7 @@ install_once() {  # setup-file payload-listing
 floor_once() {
   local start end dd_start dd_end
   rm -f "$work/watch.result"
-  watch_process zqtip.exe "$work/watch.result" >/dev/null 2>&1 &
+  watch_process zqtip.exe "$wine_root/runs/" "$work/watch.result" >/dev/null 2>&1 &
   poll_pid=$!
   bash cmake/wine-run.sh dist/product/zqtip.exe >/dev/null 2>&1 || true
   for _ in $(seq 50); do [ -f "$work/watch.result" ] && break; sleep 0.1; done

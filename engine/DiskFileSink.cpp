@@ -5,6 +5,7 @@
 #include "platform/win/FileRemoval.h"
 #include "platform/win/DurableFiles.h"
 #include "platform/win/FileReplace.h"
+#include "platform/win/FileSource.h"
 #include "platform/win/FileWriter.h"
 #include "platform/win/Files.h"
 #include "platform/win/LongPath.h"
@@ -78,6 +79,14 @@ void DiskFileSink::RemoveFile(const std::string& path) { Noted(win::RemoveFile(t
 std::string DiskFileSink::ReadSmallFile(const std::string& path) {
     bool found = false;
     return win::ReadSmallFile(win::ExtendedPath936(path), found);
+}
+
+std::unique_ptr<ByteSource> DiskFileSink::OpenForReading(const std::string& path) {
+    try {
+        return std::make_unique<win::FileSource>(win::ExtendedPath936(path));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 void DiskFileSink::RemoveEmptyFolder(const std::string& path) { Noted(win::RemoveEmptyFolder(top_, path)); }

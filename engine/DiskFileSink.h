@@ -28,6 +28,7 @@ public:
                              const std::vector<std::string>& targetsInside) override;
     void RemoveFile(const std::string& path) override;
     std::string ReadSmallFile(const std::string& path) override;
+    std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override;
     void RemoveEmptyFolder(const std::string& path) override;
     FolderContents ContentsOf(const std::string& folder) override;
     std::vector<FailedWrite> FinishWrites() override;

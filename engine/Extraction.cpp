@@ -9,6 +9,7 @@
 #include "base/PackageError.h"
 #include "base/ProductNames.h"
 #include "engine/DroppedFiles.h"
+#include "engine/Staging.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/PayloadStream.h"
 #include "engine/package/Progress.h"
@@ -18,172 +19,15 @@ namespace vx {
 
 namespace {
 
-constexpr char kWriteFailed[] = "覆盖失败";
 constexpr char kInstallLog[] = "\\Install.log";
-constexpr char kSetupUnreadable[] = "读取安装文件时出错，安装没有完成，已安装的文件没有改动。";
-constexpr unsigned long long kPumpInterval = 50;  // ms between pumps while inflating
-
-// Creates a folder unless it was the last one created: consecutive entries
-// mostly share their folder, so the file system is asked once.
-class FolderMaker {
-public:
-    explicit FolderMaker(FileSink& files) : files_(files) {}
-    void Make(const std::string& folder) {
-        if (made_ && folder == last_) return;
-        files_.MakeFolder(folder);
-        last_ = folder;
-        made_ = true;
-    }
-
-private:
-    FileSink& files_;
-    std::string last_;
-    bool made_ = false;
-};
-
-// Keeps the window answering while the payload inflates: a pump at least
-// every kPumpInterval.
-class Pacer {
-public:
-    explicit Pacer(InstallHost& host) : host_(host), last_(host.Milliseconds()) {}
-    // True when it pumped.
-    bool Tick() {
-        const auto now = host_.Milliseconds();
-        if (now - last_ < kPumpInterval) return false;
-        host_.Pump();
-        last_ = host_.Milliseconds();
-        return true;
-    }
-
-private:
-    InstallHost& host_;
-    unsigned long long last_;
-};
-
-// Removes what a folder holds, files first, then the folders deepest first.
-void ClearFolder(FileSink& files, const std::string& folder) {
-    const FolderContents contents = files.ContentsOf(folder);
-    for (const std::string& file : contents.files) files.RemoveFile(file);
-    for (const std::string& inside : contents.folders) files.RemoveEmptyFolder(inside);
-}
-
-// The staging folder of one run: each entry's temporary under the entry's
-// own name, in the entry's own folders, so that a folder the install folder
-// lacks can later be moved into place whole. Until Commit, leaving the scope
-// (cancel, damaged stream, full drive) removes every temporary, the staging
-// folder and an install folder this run created, if empty.
-class Staging {
-public:
-    Staging(FileSink& files, const std::string& installFolder)
-        : files_(files), installFolder_(installFolder), folder_(installFolder + "\\" + kStagingFolderName),
-          newInstallFolder_(!files.FolderExists(installFolder)), folders_(files) {
-        files_.KeepInside(installFolder_);
-        files_.MakeFolder(installFolder_);
-        ClearFolder(files_, folder_);  // a run ended from outside left these behind
-        files_.MakeFolder(folder_);
-    }
-    ~Staging() {
-        // A temporary still being flushed is still open: wait, then remove.
-        try {
-            files_.FinishWrites();
-        } catch (const std::exception&) {
-        }
-        ClearFolder(files_, folder_);
-        files_.RemoveEmptyFolder(folder_);
-        if (!committed_ && newInstallFolder_) files_.RemoveEmptyFolder(installFolder_);
-    }
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-
-    const std::string& Folder() const { return folder_; }
-    // Where an entry is written until the run is proven; its folder exists.
-    std::string Temporary(const std::string& entryName) {
-        const std::string path = folder_ + "\\" + entryName;
-        folders_.Make(FolderPart(path));
-        return path;
-    }
-    // Every temporary was moved into place or removed.
-    void Committed() { committed_ = true; }
-
-private:
-    FileSink& files_;
-    std::string installFolder_, folder_;
-    bool newInstallFolder_;
-    FolderMaker folders_;
-    bool committed_ = false;
-};
-
-// An entry written to its temporary, waiting for the stream to be proven.
-struct StagedEntry {
-    std::size_t index;
-    const ManifestEntry* entry;
-    std::string temporary, target;
-};
-
-// The entry's file, or none when it cannot be created; a full drive stops
-// the run.
-std::unique_ptr<OutputFile> CreateOrNothing(FileSink& files, const std::string& path, std::uint64_t size) {
-    try {
-        return files.Create(path, size);
-    } catch (const DiskFullError&) {
-        throw;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
 
 // Writes one entry from the stream. The entry's bytes are always taken from
 // the stream, so the next entry starts at its own offset whatever fails; a
 // fault of the stream itself is not the entry's and propagates, and so does
 // a drive that runs full: that stops the run.
 bool WriteEntry(PayloadStream& stream, FileSink& files, const std::string& path, const ManifestEntry& entry) {
-    // An entry without a time stamp cannot be written as the package has it.
-    std::unique_ptr<OutputFile> file = entry.stamp ? CreateOrNothing(files, path, entry.size) : nullptr;
-    if (!file) {
-        stream.Take(entry.size, {});
-        return false;
-    }
-    bool written = true;
-    stream.Take(entry.size, [&](const std::uint8_t* data, std::size_t length) {
-        if (!written) return;
-        try {
-            file->Write(data, length);
-        } catch (const DiskFullError&) {
-            throw;
-        } catch (const std::exception&) {
-            written = false;
-        }
-    });
-    try {
-        if (written) file->Close(*entry.stamp);
-    } catch (const DiskFullError&) {
-        throw;
-    } catch (const std::exception&) {
-        written = false;
-    }
-    return written;
-}
-
-void ReportFailedEntry(InstallHost& host, const std::string& path) {
-    const std::string message = path + kWriteFailed;
-    host.Messages().DebugOutput(message);
-    host.Messages().Show(message, kSystemCaption, MessageKind::Warning);
-}
-
-// Entries whose temporaries could not be made durable are not installed; a
-// drive that ran full stops the run, with nothing replaced.
-void DropUnfinished(std::vector<StagedEntry>& staged, const std::vector<FailedWrite>& failed, InstallHost& host,
-                    FileSink& files) {
-    for (const FailedWrite& write : failed)
-        if (write.diskFull) throw DiskFullError(write.error.what(), write.error.SystemText());
-    for (const FailedWrite& write : failed) {
-        const auto it = std::find_if(staged.begin(), staged.end(),
-                                     [&](const StagedEntry& e) { return e.temporary == write.path; });
-        if (it == staged.end()) continue;
-        files.RemoveFile(it->temporary);
-        ReportFailedEntry(host, it->target);
-        staged.erase(it);
-    }
+    return WriteStagedFile(files, path, entry.size, entry.stamp,
+                           [&](const BytesSink& sink) { stream.Take(entry.size, sink); });
 }
 
 // The main program decides whether a copy counts as current: it goes last.
@@ -302,20 +146,6 @@ bool IsKeptSettingsFile(const std::string& name) {
     return SameWindowsName(name, "config.ini") || SameWindowsName(name, "login.ini");
 }
 
-// What staging left for the commit: the manifest the staged entries point
-// into, the staging folder (removed with this state unless committed), the
-// entries and the text of Install.log.
-struct StagedPayload::State {
-    PackageContents contents;
-    std::string folder;
-    FileSink& files;
-    Staging staging;
-    std::vector<StagedEntry> staged;
-    std::string log;
-    State(PackageContents c, const std::string& f, FileSink& sink)
-        : contents(std::move(c)), folder(f), files(sink), staging(sink, f) {}
-};
-
 StagedPayload::StagedPayload(std::unique_ptr<State> state) : state_(std::move(state)) {}
 StagedPayload::~StagedPayload() = default;
 
@@ -369,9 +199,7 @@ std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& hos
         stream.Finish();
     } catch (const PackageError& error) {
         if (error.Fault() != PackageFault::Unreadable) throw;
-        // The package was proven readable before the run: a read that fails
-        // now (a network share that dropped) is a failed run, not damage.
-        throw std::runtime_error(std::string(kSetupUnreadable) + "\r\n\r\n(" + error.what() + ")");
+        ThrowSetupUnreadable(error);
     }
     // Every temporary on the disk before the first is moved into place.
     DropUnfinished(state->staged, files.FinishWrites(), host, files);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "base/FileWriteError.h"
 
 namespace vx {
@@ -80,6 +81,10 @@ public:
     // The bytes of a small file (an earlier Install.log); empty when there is
     // none or it cannot be read.
     virtual std::string ReadSmallFile(const std::string& path) = 0;
+    // An existing file opened for reading (an installed file an update
+    // starts from); none when it is not there or cannot be opened. A read
+    // that fails throws PackageError.
+    virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& path) = 0;
     // Removes a folder if it is empty; keeps it otherwise. Never throws.
     virtual void RemoveEmptyFolder(const std::string& path) = 0;
     // What a folder holds, at any depth (nothing when it is not there);

@@ -2,6 +2,7 @@
 
 #include "base/FileWriteError.h"
 #include "base/PackageError.h"
+#include "engine/UpdateStaging.h"
 
 #include <new>
 
@@ -17,6 +18,8 @@ constexpr char kCloseAndRetry[] = "请关闭使用它的程序后重新安装。
 std::string NoSpaceText(const std::string& detail) { return std::string(kNoSpace) + "\r\n\r\n(" + detail + ")"; }
 
 std::string UserErrorText(const std::exception& error) {
+    if (const auto* notTheBase = dynamic_cast<const vx::NotTheBaseError*>(&error))
+        return std::string(kNotTheBaseText) + "\r\n\r\n(" + notTheBase->what() + ")";
     if (dynamic_cast<const vx::PackageError*>(&error))
         return std::string(kDamagedPackage) + "\r\n\r\n(" + error.what() + ")";
     if (dynamic_cast<const vx::DiskFullError*>(&error))

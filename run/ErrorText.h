@@ -12,6 +12,11 @@ inline constexpr char kBadFolderText[] = "安装路径错误，请选择！";
 // technical detail.
 std::string UserErrorText(const std::exception& error);
 
+// What a person is told when an update setup cannot update the installed
+// copy (none, another release, or a file changed since): run the full setup.
+inline constexpr char kNotTheBaseText[] =
+    "已安装的 VEvored 不是此更新包所针对的版本，更新没有进行，已安装的文件没有改动。\r\n请运行完整的安装程序。";
+
 // What a person is told when the install folder's drive lacks the space the
 // package needs; `detail` gives the figures.
 std::string NoSpaceText(const std::string& detail);

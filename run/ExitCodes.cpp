@@ -13,6 +13,7 @@ const char* ExitCodeMeaning(ExitCode code) {
         case ExitCode::DiskFull: return "not enough disk space";
         case ExitCode::NewerInstalled: return "a newer release is installed, nothing installed";
         case ExitCode::InstalledElsewhere: return "this release is already installed in another folder: nothing installed";
+        case ExitCode::NotTheBase: return "the installed copy is not the one this update starts from: nothing written";
         case ExitCode::FileInUse: return "a file of the install cannot be replaced: nothing replaced";
     }
     return "unknown";

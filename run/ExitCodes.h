@@ -14,6 +14,7 @@ enum class ExitCode : int {
     DiskFull = 6,        // not enough space on the install folder's drive
     NewerInstalled = 7,      // a newer release is installed: nothing installed
     InstalledElsewhere = 8,  // this release is already installed in another folder: nothing installed
+    NotTheBase = 9,          // an update setup over a copy that is not its base: nothing written
     FileInUse = 10,          // a file of the install cannot be replaced: nothing replaced
 };
 
@@ -42,6 +43,11 @@ public:
         failed_ = true;
         inUse_ = true;
     }
+    // An update setup found the installed copy not its base, before writing.
+    void NotTheBase() {
+        failed_ = true;
+        notTheBase_ = true;
+    }
     bool SomeEntryFailed() const { return entryFailed_; }
     bool RunCompleted() const { return completed_; }
 
@@ -54,6 +60,7 @@ public:
             return damaged_ ? ExitCode::DamagedPackage
                    : noSpace_ ? ExitCode::DiskFull
                    : inUse_   ? ExitCode::FileInUse
+                   : notTheBase_ ? ExitCode::NotTheBase
                               : ExitCode::Failed;
         if (!completed_) return ExitCode::Cancelled;
         return entryFailed_ ? ExitCode::Failed : ExitCode::Installed;
@@ -67,6 +74,7 @@ private:
     bool refused_ = false;
     bool noSpace_ = false;
     bool inUse_ = false;
+    bool notTheBase_ = false;
 };
 
 }  // namespace vx

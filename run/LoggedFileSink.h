@@ -25,6 +25,7 @@ public:
     void RemoveFile(const std::string& path) override { files_.RemoveFile(path); }
     void RemoveEarlierFile(const std::string& path) override;
     std::string ReadSmallFile(const std::string& path) override { return files_.ReadSmallFile(path); }
+    std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override { return files_.OpenForReading(path); }
     void RemoveEmptyFolder(const std::string& path) override { files_.RemoveEmptyFolder(path); }
     // Every file inside counts as written once the folder is in place.
     bool MoveFolderIntoPlace(const std::string& folder, const std::string& target,

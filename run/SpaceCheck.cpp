@@ -1,6 +1,6 @@
 #include "run/SpaceCheck.h"
 
-#include "engine/package/PackageReader.h"
+#include "engine/package/PackageFiles.h"
 #include "engine/SpaceNeeded.h"
 #include "platform/win/DiskSpace.h"
 #include "platform/win/FileSource.h"
@@ -15,8 +15,8 @@ std::optional<std::string> SpaceShortage(const std::string& folder) {
     const auto space = vx::win::SpaceFor(folder);
     if (!space) return std::nullopt;
     vx::win::FileSource source(vx::win::FileSource::OwnPath());
-    const auto contents = vx::PackageReader(source).ReadManifest();
-    const std::uint64_t needed = vx::SpaceNeeded(contents.entries, space->clusterSize);
+    // An update needs room for the files it changes and adds only.
+    const std::uint64_t needed = vx::SpaceNeeded(vx::ReadPackageFiles(source).written, space->clusterSize);
     const std::string figures =
         folder + ": " + std::to_string(needed) + " bytes needed, " + std::to_string(space->available) + " available";
     if (space->available >= needed) {

@@ -15,6 +15,12 @@ extern std::string PreviousInstallDir;  // its folder, ending in "\"
 // is being repaired (an overwrite install).
 extern bool NewerCopyInstalled;
 extern bool RepairingCopy;
+// This setup carries an update (its manifest says so), not the whole product.
+extern bool UpdateSetup;
+// Set by the installed-copy check of an update setup: there is no installed
+// copy or it is of another release than the update starts from (nothing is
+// written). Files changed since the base are found later, by their hashes.
+extern bool UpdateRefused;
 
 // The wizard's title (the product's names and keys: base/ProductNames.h).
 inline constexpr char kAppTitle[] = "VEvored  安装向导";
@@ -26,8 +32,9 @@ bool IsUnattendedInstall();
 // Throws vx::PackageError for a malformed trailer.
 void ReadPackageTags();
 
-// Locates the package and checks its manifest (names, sizes) so a damaged
-// download is found before any window. Throws vx::PackageError.
+// Locates the package and checks its manifest (names, sizes; an update's
+// as well) so a damaged download is found before any window. Throws
+// vx::PackageError.
 void CheckPackageLayout();
 
 // "%d.%d.%4d.%d" of the file version, "0" when there is none.

@@ -115,7 +115,18 @@ ExitCode CurrentCopyOutcome() {
     return ExitCode::InstalledElsewhere;
 }
 
+// An update applies to the installed copy only: /D= naming another folder
+// is refused before anything is written.
+ExitCode UpdateElsewhere() {
+    SetupLog.NoteUtf8("nothing written", "this update applies to the installed copy in " +
+                                             vx::Cp936ToUtf8(PreviousInstallDir) + ", not to " +
+                                             vx::Cp936ToUtf8(*CommandLineFolder) + " (/D=)");
+    ReportMessage(nullptr, kNotTheBaseText, kNoticeCaption, MB_OK | MB_ICONWARNING);
+    return ExitCode::NotTheBase;
+}
+
 std::string HiddenInstallReason() {
+    if (UpdateSetup) return "update of the copy in " + PreviousInstallDir;
     if (IsSilentInstall()) return "silent install (/S)";
     if (RepairingCopy) return "unattended repair of the copy in " + PreviousInstallDir + " (files not as installed)";
     if (OverwriteInstall) return "unattended install over the older copy in " + PreviousInstallDir;
@@ -167,15 +178,22 @@ int Run() {
     // The trailer decides what kind of run this is; a malformed one ends the
     // program before anything else.
     if (!Checked(ReadPackageTags)) return Finish(ExitCode::DamagedPackage);
+    // An update decides by the releases its manifest names.
+    if (UpdateSetup && !Checked(CheckPackageLayout)) return Finish(ExitCode::DamagedPackage);
     try {
-        if (RunInstalledCopy()) return Finish(NewerCopyInstalled ? ExitCode::NewerInstalled : CurrentCopyOutcome());
+        if (RunInstalledCopy())
+            return Finish(UpdateRefused        ? ExitCode::NotTheBase
+                          : NewerCopyInstalled ? ExitCode::NewerInstalled
+                                               : CurrentCopyOutcome());
     } catch (const std::exception& error) {
         ReportMessage(nullptr, error.what(), kAppTitle, MB_OK | MB_ICONSTOP);
         return Finish(ExitCode::Failed);
     }
     // Only an install needs the package: a damaged one does not stop a current
     // installed copy from starting.
-    if (!Checked(CheckPackageLayout)) return Finish(ExitCode::DamagedPackage);
+    if (!UpdateSetup && !Checked(CheckPackageLayout)) return Finish(ExitCode::DamagedPackage);
+    if (UpdateSetup && CommandLineFolder && !SamePath(vx::Cp936ToWide(PreviousInstallDir), vx::Cp936ToWide(*CommandLineFolder)))
+        return Finish(UpdateElsewhere());
     if (IsHiddenInstall()) {
         SetupLog.Note("decision", HiddenInstallReason());
         // A hidden install cannot ask again: the folder must be usable now,

@@ -6,6 +6,8 @@
 #include "engine/Extraction.h"
 #include "engine/InstallRun.h"
 #include "engine/InstallTargets.h"
+#include "engine/UpdateStaging.h"
+#include "engine/package/PackageFiles.h"
 #include "engine/package/PackageReader.h"
 #include "engine/package/WindowsNames.h"
 #include "platform/TextCp936.h"
@@ -56,8 +58,20 @@ std::optional<std::string> LogFileBelow(const std::string& folder) {
 void RefuseLogFileInTheWay(vx::ByteSource& source, const std::string& folder) {
     const auto relative = LogFileBelow(folder);
     if (!relative) return;
-    if (vx::InstallWrites(vx::PackageReader(source).ReadManifest().entries, *relative))
+    if (vx::InstallWrites(vx::ReadPackageFiles(source).installed, *relative))
         throw LogFileInTheWay("the /LOG= file is a file the install writes: " + folder + "\\" + *relative);
+}
+
+// The staging's error when it is an update's refusal of the installed copy.
+const vx::NotTheBaseError* NotTheBase(const std::exception_ptr& error) {
+    if (!error) return nullptr;
+    try {
+        std::rethrow_exception(error);
+    } catch (const vx::NotTheBaseError& notTheBase) {
+        return &notTheBase;  // the exception object lives as long as `error`
+    } catch (...) {
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -83,6 +97,16 @@ void TMain_Frm::PrepareHiddenRun() {
     stagingEarly_ = true;
     StagePackage();
     stagingEarly_ = false;
+    // An update over a copy that is not its base ends here, before any
+    // program is stopped: nothing was written.
+    if (const auto* notTheBase = NotTheBase(stage_->error)) {
+        Timer1->SetEnabled(false);
+        Outcome.NotTheBase();
+        SetupLog.Note("update refused", std::string("the installed copy is not the one this update starts from: ") +
+                                            notTheBase->what());
+        ReportRunError(*notTheBase);
+        return Close();
+    }
     if (runDue_) StartHiddenRun();
 }
 
@@ -128,6 +152,8 @@ void TMain_Frm::RunInstall() {
             Outcome.NoSpace();
         else if (dynamic_cast<const vx::FileInUseError*>(&error))
             Outcome.NotReplaceable();
+        else if (dynamic_cast<const vx::NotTheBaseError*>(&error))
+            Outcome.NotTheBase();
         else
             Outcome.Failed(dynamic_cast<const vx::PackageError*>(&error) != nullptr);
         SetupLog.Note("install run failed", error.what());
@@ -149,7 +175,8 @@ void TMain_Frm::StagePackage() {
         RefuseLogFileInTheWay(*stage_->source, installHost_.InstallFolder());
         // The staging makes the install folder when no earlier step did.
         vx::NoteFolderBeforeCreating(installHost_.InstallFolder());
-        stage_->payload = vx::StagePayload(*stage_->source, installHost_, stage_->files);
+        stage_->payload = UpdateSetup ? vx::StageUpdate(*stage_->source, installHost_, stage_->files)
+                                      : vx::StagePayload(*stage_->source, installHost_, stage_->files);
     } catch (...) {
         stage_->error = std::current_exception();
     }

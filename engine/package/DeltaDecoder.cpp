@@ -188,7 +188,10 @@ DeltaHeader ApplyDelta(ByteSource& base, std::uint64_t deltaLength, const DeltaP
     std::memcpy(header.newHash.data(), head + 56, 32);
     if (base.Size() != header.baseSize) throw DeltaError("the base is not the file the delta was made from");
 
-    const std::uint64_t sectionLimit = compressBound(kDeltaWindow);
+    // zlib's compressBound, written out: calling it would link the whole of
+    // deflate into the setup program.
+    constexpr std::uint64_t sectionLimit =
+        kDeltaWindow + (kDeltaWindow >> 12) + (kDeltaWindow >> 14) + (kDeltaWindow >> 25) + 13;
     BaseReader baseReader(base);
     std::vector<std::uint8_t> block, baseBytes(kPiece), bytes(kPiece);
     Sha256 hash;

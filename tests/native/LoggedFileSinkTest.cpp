@@ -39,6 +39,7 @@ public:
     }
     void RemoveFile(const std::string&) override {}
     std::string ReadSmallFile(const std::string&) override { return {}; }
+    std::unique_ptr<ByteSource> OpenForReading(const std::string&) override { return nullptr; }
     void RemoveEmptyFolder(const std::string&) override {}
     bool MoveFolderIntoPlace(const std::string&, const std::string&, const std::vector<std::string>&) override {
         return true;
