@@ -39,4 +39,9 @@ int CompareVersionText(std::string_view a, std::string_view b) {
     return 0;
 }
 
+std::string DottedVersionText(const VersionNumbers& v) {
+    return std::to_string(v.ms >> 16) + "." + std::to_string(v.ms & 0xFFFF) + "." + std::to_string(v.ls >> 16) + "." +
+           std::to_string(v.ls & 0xFFFF);
+}
+
 }  // namespace vx

@@ -20,6 +20,9 @@ struct VersionNumbers {
 std::string FormatVersionText(std::uint32_t fileVersionMS, std::uint32_t fileVersionLS);
 inline std::string FormatVersionText(const VersionNumbers& v) { return FormatVersionText(v.ms, v.ls); }
 
+// "a.b.c.d" without padding (1.2.5.0): how the builder shows a release.
+std::string DottedVersionText(const VersionNumbers& v);
+
 // Four decimal numbers of 0 to 65535 joined by "."; blanks in front of a
 // number are allowed (the padded third number). None for anything else.
 std::optional<VersionNumbers> ParseVersionText(std::string_view text);

@@ -216,7 +216,7 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
 
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.size;
-    out << "wrote " << Display(request.out) << ": release " << FormatVersionText(release) << ", "
+    out << "wrote " << Display(request.out) << ": release " << DottedVersionText(release) << ", "
         << CountOf(files.size(), "file", "files") << ", " << total << (total == 1 ? " byte\n" : " bytes\n");
     if (update)
         out << "update from release " << update->manifest.fromRelease << " to " << update->manifest.toRelease << ": "

@@ -162,7 +162,7 @@ void ListPackage(const fs::path& setup, std::ostream& out) {
     const auto contents = ReadPackage(setup, [](ByteSource& source) { return PackageReader(source).ReadManifest(); });
     const auto& trailer = contents.location.trailer;
     const auto release = ReleaseOfSetup(setup, contents.location.start);
-    out << "release: " << (release ? FormatVersionText(*release) : "none (no version information)") << "\n";
+    out << "release: " << (release ? DottedVersionText(*release) : "none (no version information)") << "\n";
     out << "marker: " << (trailer.marker.empty() ? "none" : DisplayCp936(trailer.marker)) << "\n";
     if (!trailer.hasTags) out << "tags: none\n";
     else {

@@ -52,8 +52,8 @@ VersionNumbers ReleaseOf(const std::vector<PackageInput>& files, const std::opti
     }
     if (requested) {
         if (carried && !(*carried == *requested))
-            warnings << "setup-package: warning: --version " << FormatVersionText(*requested) << " is not the version of "
-                     << kMainProgramName << " (" << FormatVersionText(*carried)
+            warnings << "setup-package: warning: --version " << DottedVersionText(*requested) << " is not the version of "
+                     << kMainProgramName << " (" << DottedVersionText(*carried)
                      << "): an installed copy reports its main program's version, so this setup will take every copy"
                         " it installed for an older one and install again\n";
         return *requested;
@@ -74,7 +74,7 @@ std::string StubWithRelease(std::string stub, const VersionNumbers& release, con
     try {
         WritePeVersion(stub, release);
     } catch (const PeVersionError& error) {
-        throw CommandFailed(stubName + ": cannot write the release " + FormatVersionText(release) + ": " + error.what());
+        throw CommandFailed(stubName + ": cannot write the release " + DottedVersionText(release) + ": " + error.what());
     }
     return stub;
 }

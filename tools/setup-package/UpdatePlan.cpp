@@ -77,9 +77,7 @@ std::uint64_t DeflatedSize(const std::string& bytes, int level) {
 
 // A release as the update's manifest writes it: "a.b.c.d", "0" for none.
 std::string Dotted(const std::optional<VersionNumbers>& version) {
-    if (!version) return "0";
-    return std::to_string(version->ms >> 16) + "." + std::to_string(version->ms & 0xFFFF) + "." +
-           std::to_string(version->ls >> 16) + "." + std::to_string(version->ls & 0xFFFF);
+    return version ? DottedVersionText(*version) : "0";
 }
 
 bool IsMainProgram(const std::string& name) { return SameWindowsName(name, "VazErevor.exe"); }

@@ -3,6 +3,7 @@
 // and string table) and read back here by the tests' own reader.
 #include "BuilderFixture.h"
 
+#include "base/VersionText.h"
 #include "engine/package/PackageReader.h"
 
 namespace vx::test {
@@ -39,7 +40,10 @@ TEST_P(BuildRelease, IsWrittenIntoTheSetupProgramsVersionResource) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const auto result = Run(args);
     ASSERT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out.rfind("wrote " + Out() + ": release " + c.text + ", ", 0), 0u) << result.out;
+    // The builder shows a release unpadded; the version resource keeps the
+    // padded text the registry has always shown.
+    const std::string shown = DottedVersionText({c.ms, c.ls});
+    EXPECT_EQ(result.out.rfind("wrote " + Out() + ": release " + shown + ", ", 0), 0u) << result.out;
     if (c.signedStub) {
         EXPECT_NE(result.err.find("is signed; the setup's release is written into it"), std::string::npos) << result.err;
     }
@@ -69,7 +73,7 @@ TEST_P(BuildRelease, IsWrittenIntoTheSetupProgramsVersionResource) {
     EXPECT_EQ(contents.entries.size(), c.mainProgram ? 2u : 1u);
 
     const auto listed = Run({"list", Out()});
-    EXPECT_EQ(listed.out.rfind("release: " + c.text + "\n", 0), 0u) << listed.out;
+    EXPECT_EQ(listed.out.rfind("release: " + shown + "\n", 0), 0u) << listed.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"largestNumbers", false, false, {"--version", "65535.65535.65535.65535"}, 0xFFFFFFFF, 0xFFFFFFFF,
                     "65535.65535.65535.65535", ""},
         ReleaseCase{"versionOptionOverridesThePayload", false, true, {"--version", "2.0.0.1"}, 0x00020000, 0x00000001,
-                    "2.0.   0.1", "--version 2.0.   0.1 is not the version of VazErevor.exe (1.3.   5.7)"}),
+                    "2.0.   0.1", "--version 2.0.0.1 is not the version of VazErevor.exe (1.3.5.7)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A stub whose version resource ends its section's bytes: a release of the
