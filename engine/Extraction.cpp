@@ -188,12 +188,7 @@ std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& hos
                 continue;
             }
             const std::string temporary = state->staging.Temporary(entry.name);
-            if (WriteEntry(stream, files, temporary, entry)) {
-                state->staged.push_back({i, &entry, temporary, path});
-            } else {
-                files.RemoveFile(temporary);  // never a part-written file
-                ReportFailedEntry(host, path);
-            }
+            state->Add(WriteEntry(stream, files, temporary, entry), i, entry, temporary, path, host);
         }
         // Nothing has been replaced yet: a damaged stream ends the run here.
         stream.Finish();
@@ -201,9 +196,7 @@ std::unique_ptr<StagedPayload> StagePayload(ByteSource& source, InstallHost& hos
         if (error.Fault() != PackageFault::Unreadable) throw;
         ThrowSetupUnreadable(error);
     }
-    // Every temporary on the disk before the first is moved into place.
-    DropUnfinished(state->staged, files.FinishWrites(), host, files);
-    return std::make_unique<StagedPayload>(std::move(state));
+    return Staged(std::move(state), host);
 }
 
 bool CommitPayload(StagedPayload& payload, InstallHost& host) {

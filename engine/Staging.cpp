@@ -77,6 +77,18 @@ std::string Staging::Temporary(const std::string& entryName) {
     return path;
 }
 
+void StagedPayload::State::Add(bool written, std::size_t index, const ManifestEntry& entry,
+                               const std::string& temporary, const std::string& target, InstallHost& host) {
+    if (written) return staged.push_back({index, &entry, temporary, target});
+    files.RemoveFile(temporary);
+    ReportFailedEntry(host, target);
+}
+
+std::unique_ptr<StagedPayload> Staged(std::unique_ptr<StagedPayload::State> state, InstallHost& host) {
+    DropUnfinished(state->staged, state->files.FinishWrites(), host, state->files);
+    return std::make_unique<StagedPayload>(std::move(state));
+}
+
 bool WriteStagedFile(FileSink& files, const std::string& path, std::uint64_t size,
                      std::optional<std::uint32_t> stamp, const std::function<void(const BytesSink&)>& produce) {
     // An entry without a time stamp cannot be written as the package has it.

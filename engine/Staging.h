@@ -86,7 +86,15 @@ struct StagedPayload::State {
     std::string log;
     State(PackageContents c, const std::string& f, FileSink& sink)
         : contents(std::move(c)), folder(f), files(sink), staging(sink, f) {}
+    // Keeps a written temporary for the commit; one that could not be
+    // written is removed (never a part-written file) and reported.
+    void Add(bool written, std::size_t index, const ManifestEntry& entry, const std::string& temporary,
+             const std::string& target, InstallHost& host);
 };
+
+// The staging done: every temporary durable on the disk before the first is
+// moved into place (those that could not be made so are dropped).
+std::unique_ptr<StagedPayload> Staged(std::unique_ptr<StagedPayload::State> state, InstallHost& host);
 
 // Writes one staged file of `size` bytes from `produce`, which hands every
 // byte to the sink it is given. `produce` is called even when the file

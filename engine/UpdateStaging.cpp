@@ -1,6 +1,5 @@
 #include "engine/UpdateStaging.h"
 
-#include <cstring>
 #include <vector>
 
 #include "base/PackageError.h"
@@ -96,16 +95,7 @@ void TakeWhole(PayloadStream& stream, const UpdateEntry& entry, const BytesSink&
 // A delta proves what it makes against its own header: that header must name
 // the entry's files, or a delta of other files would install a wrong one.
 void TakeDelta(PayloadStream& stream, const UpdateEntry& entry, ByteSource& base, const BytesSink& sink) {
-    const DeltaHeader header = ApplyDelta(
-        base, entry.size,
-        [&](std::uint8_t* buffer, std::size_t length) {
-            std::size_t at = 0;
-            stream.Take(length, [&](const std::uint8_t* data, std::size_t n) {
-                std::memcpy(buffer + at, data, n);
-                at += n;
-            });
-        },
-        sink);
+    const DeltaHeader header = ApplyDelta(base, entry.size, PullFrom(stream), sink);
     if (header.newHash != entry.newHash || header.baseHash != *entry.baseHash)
         throw DeltaError("the delta of " + entry.name + " is not its entry's");
 }
@@ -166,20 +156,14 @@ std::unique_ptr<StagedPayload> StageUpdate(ByteSource& source, InstallHost& host
                 else
                     TakeWhole(stream, entry, sink);
             });
-            if (written) {
-                state->staged.push_back({installed - 1, &leaves, temporary, path});
-            } else {
-                files.RemoveFile(temporary);  // never a part-written file
-                ReportFailedEntry(host, path);
-            }
+            state->Add(written, installed - 1, leaves, temporary, path, host);
         }
         stream.Finish();
     } catch (const PackageError& error) {
         if (error.Fault() != PackageFault::Unreadable) throw;
         ThrowSetupUnreadable(error);
     }
-    DropUnfinished(state->staged, files.FinishWrites(), host, files);
-    return std::make_unique<StagedPayload>(std::move(state));
+    return Staged(std::move(state), host);
 }
 
 }  // namespace vx

@@ -255,4 +255,14 @@ DeltaHeader ApplyDelta(ByteSource& base, std::uint64_t deltaLength, const DeltaP
     return header;
 }
 
+DeltaPull PullFrom(PayloadStream& stream) {
+    return [&stream](std::uint8_t* buffer, std::size_t length) {
+        std::size_t at = 0;
+        stream.Take(length, [&](const std::uint8_t* data, std::size_t n) {
+            std::memcpy(buffer + at, data, n);
+            at += n;
+        });
+    };
+}
+
 }  // namespace vx

@@ -14,6 +14,9 @@ namespace vx {
 // Hands over exactly the next `length` bytes of the delta.
 using DeltaPull = std::function<void(std::uint8_t* buffer, std::size_t length)>;
 
+// Hands over the next bytes of a payload stream: a delta carried in it.
+DeltaPull PullFrom(PayloadStream& stream);
+
 // Reads a delta of `deltaLength` bytes through `pull` and hands the new file
 // to `output` in pieces; what went out is the new file only once it returns.
 // Throws DeltaError when the delta is damaged, longer or shorter than `deltaLength`, points

@@ -166,18 +166,9 @@ void ExtractUpdate(const fs::path& updateSetup, const fs::path& base, const fs::
                 std::ofstream file(made, std::ios::binary | std::ios::trunc);
                 {
                     StdioByteSource old(path);
-                    ApplyDelta(
-                        old, entry.size,
-                        [&](std::uint8_t* buffer, std::size_t length) {
-                            std::size_t at = 0;
-                            stream.Take(length, [&](const std::uint8_t* data, std::size_t n) {
-                                std::memcpy(buffer + at, data, n);
-                                at += n;
-                            });
-                        },
-                        [&](const std::uint8_t* data, std::size_t length) {
-                            file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
-                        });
+                    ApplyDelta(old, entry.size, PullFrom(stream), [&](const std::uint8_t* data, std::size_t length) {
+                        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+                    });
                 }
                 file.close();
                 if (!file) throw CommandFailed(Display(made) + ": cannot write");

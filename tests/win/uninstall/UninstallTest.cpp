@@ -154,7 +154,17 @@ TEST(Uninstall, ThroughTheWindowWithTheSettingsBoxUnticked) {
         120000);
     EXPECT_TRUE(done) << "the done page never showed";
     SaveScreenshot(window, L"uninstall-done.png");
-    PressKey(VK_RETURN);
+    // Keys go to the active window: the header picture is clicked first so
+    // that it is the uninstaller's; a key lost while a busy desktop settles
+    // is pressed again until the window has closed.
+    Click(window, POINT{300, 100});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            PressKey(VK_RETURN);
+            return uninstaller.WaitForEnd(3000);
+        },
+        120000))
+        << "Enter never closed the done page";
     EXPECT_EQ(ExitCodeOf(uninstaller), 0u);
     EXPECT_TRUE(fs::exists(folder / L"save\\slot1.sav"));
     EXPECT_FALSE(fs::exists(folder / L"config.ini")) << "the box was unticked";
