@@ -55,6 +55,8 @@ function(vx_setup_program name)
   target_link_libraries(${name} PRIVATE ${VX_SETUP_LIBRARIES})
   target_link_options(${name} PRIVATE -municode)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_DIST_DIR})
+  # The functions nothing calls are dropped for real (see the script).
+  set_target_properties(${name} PROPERTIES RULE_LAUNCH_LINK ${CMAKE_SOURCE_DIR}/cmake/gc-link.sh)
   # After the project's libraries, before the ordinary import libraries.
   vx_delay_load(${name} user32 gdi32 shell32 ole32 oleaut32 advapi32 msimg32 windowscodecs oleacc)
 endfunction()
