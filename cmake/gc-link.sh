@@ -42,10 +42,11 @@ done
 "${args[@]}" -Wl,-T,"$work/first.ld" -Wl,--print-gc-sections -Wl,--noinhibit-exec \
   -Wl,-u,__gxx_personality_seh0 -Wl,-u,__C_specific_handler > "$work/first.txt" 2>&1 || true
 
-# "removing unused section '.text$NAME' in file 'DIR/lib.a(member.obj)'"
-# becomes "*lib.a:member.obj(.text$NAME)", and the same for .pdata$NAME and
-# .xdata$NAME, the function's unwind entries.
-sed -n "s/^.*removing unused section '\\.text\\(\\\$[^']*\\)' in file '\\([^']*\\)'\$/\\2 \\1/p" "$work/first.txt" |
+# "removing unused section '.text$NAME[COMDAT]' in file 'DIR/lib.a(m.obj)'"
+# becomes "*lib.a:m.obj(.text$NAME)", and the same for .pdata$NAME and
+# .xdata$NAME, the function's unwind entries ([COMDAT]: the symbol of a
+# section the linker keeps one copy of, not part of the name).
+sed -n "s/^.*removing unused section '\\.text\\(\\\$[^'[]*\\)\\(\\[[^']*\\]\\)\\{0,1\\}' in file '\\([^']*\\)'\$/\\3 \\1/p" "$work/first.txt" |
   sed -e 's|^.*/||' -e 's|^\([^ (]*\)(\([^)]*\)) |\1:\2 |' |
   while read -r file name; do
     for kind in text pdata xdata; do printf '    *%s(.%s%s)\n' "$file" "$kind" "$name"; done
