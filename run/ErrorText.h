@@ -17,6 +17,11 @@ std::string UserErrorText(const std::exception& error);
 inline constexpr char kNotTheBaseText[] =
     "已安装的 VEvored 不是此更新包所针对的版本，更新没有进行，已安装的文件没有改动。\r\n请运行完整的安装程序。";
 
+// What a person is told when a full setup was built on the setup program
+// of update setups, which has no wizard to show: nothing was installed.
+inline constexpr char kNoWizardText[] =
+    "此安装包是用更新专用的安装程序制作的，不带安装向导，无法显示安装界面，没有安装任何文件。\r\n请向发行方获取完整的安装包。";
+
 // What a person is told when the install folder's drive lacks the space the
 // package needs; `detail` gives the figures.
 std::string NoSpaceText(const std::string& detail);

@@ -19,6 +19,7 @@
 #include "startup/HelpText.h"
 #include "system/CreatedFolders.h"
 #include "wizard/PathRules.h"
+#include "wizard/WizardPictures.h"
 #include "wizard/uMain.h"
 
 using namespace vx::win;
@@ -125,6 +126,15 @@ ExitCode UpdateElsewhere() {
     return ExitCode::NotTheBase;
 }
 
+// A full setup built on Update.exe, which has no wizard to show (the package
+// builder refuses to make one): said plainly, rather than an empty window.
+ExitCode NoWizardToShow() {
+    SetupLog.Note("nothing installed", "this setup program is Update.exe, the one of update setups, and carries no"
+                                       " wizard; full setups are built on Install.exe");
+    ReportMessage(nullptr, kNoWizardText, kSystemCaption, MB_OK | MB_ICONSTOP);
+    return ExitCode::DamagedPackage;
+}
+
 std::string HiddenInstallReason() {
     if (UpdateSetup) return "update of the copy in " + PreviousInstallDir;
     if (IsSilentInstall()) return "silent install (/S)";
@@ -209,6 +219,7 @@ int Run() {
                 return Finish(RefuseFolder("cannot create " + vx::Cp936ToUtf8(*CommandLineFolder)));
         }
     } else {
+        if (!CarriesWizardPictures()) return Finish(NoWizardToShow());
         SetupLog.Note("decision", "wizard shown");
     }
     if (CommandLineFolder) SetupLog.Note("install folder from the command line", *CommandLineFolder);

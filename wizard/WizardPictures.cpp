@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "platform/win/Resources.h"
+
+bool CarriesWizardPictures() { return !vx::win::ResourceData(L"BG_WELCOME").empty(); }
+
 WizardPictureLoad::WizardPictureLoad(int dpi) : dpi_(dpi) {
     auto post = [this](TPNGObject& picture, std::wstring name) {
         jobs_.Post([this, &picture, name = std::move(name)] {

@@ -8,6 +8,10 @@
 #include "platform/win/BackgroundJobs.h"
 #include "skin/Artwork.h"
 
+// Whether this program carries the wizard's pictures: Update.exe, the setup
+// program of update setups, which never show the wizard, does not.
+bool CarriesWizardPictures();
+
 struct WizardPictures {
     TPNGObject welcome, options, progress, finish;  // page backgrounds
     ButtonPictures install, cancel, start, custom, browse, close;

@@ -940,31 +940,14 @@ def smallest_png(data):
 
 
 def write_ico(images, path):
-    """ICO with 32-bit BMP entries below 256 px and a PNG entry at 256 px."""
+    """ICO with a PNG entry at every size: Windows reads them from Vista on,
+    and they take less than half the bytes of 32-bit BMP entries."""
     entries = []
     for img in images:
         w, h = img.size
-        if w >= 256:
-            buf = BytesIO()
-            img.save(buf, "PNG", optimize=True)
-            data = smallest_png(buf.getvalue())
-        else:
-            header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-            rows = []
-            px = img.load()
-            for y in range(h - 1, -1, -1):
-                rows.append(b"".join(struct.pack("BBBB", px[x, y][2], px[x, y][1], px[x, y][0],
-                                                 px[x, y][3]) for x in range(w)))
-            mask_stride = ((w + 31) // 32) * 4
-            mask = b""
-            for y in range(h - 1, -1, -1):
-                row = bytearray(mask_stride)
-                for x in range(w):
-                    if px[x, y][3] == 0:
-                        row[x // 8] |= 0x80 >> (x % 8)
-                mask += bytes(row)
-            data = header + b"".join(rows) + mask
-        entries.append((w, h, data))
+        buf = BytesIO()
+        img.save(buf, "PNG", optimize=True)
+        entries.append((w, h, smallest_png(buf.getvalue())))
     out = struct.pack("<HHH", 0, 1, len(entries))
     offset = 6 + 16 * len(entries)
     for w, h, data in entries:

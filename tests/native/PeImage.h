@@ -82,9 +82,11 @@ inline std::string Serialized(const VersionBlockNode& node) {
     return out;
 }
 
-// The bare setup program's version block: fixed part and one string table.
+// The bare setup program's version block: fixed part and one string table
+// (Update.exe's description: "VEvored Setup, updates only").
 inline std::string SetupVersionBlock(std::uint32_t ms = 0x00010002, std::uint32_t ls = 0x04610000,
-                                     const std::string& text = "1.2.1121.0") {
+                                     const std::string& text = "1.2.1121.0",
+                                     const std::string& description = "VEvored Setup") {
     std::string fixed(52, '\0');
     PutLe32(fixed, 0, 0xFEEF04BD);
     PutLe32(fixed, 4, 0x10000);
@@ -99,7 +101,7 @@ inline std::string SetupVersionBlock(std::uint32_t ms = 0x00010002, std::uint32_
         return VersionBlockNode{key, 1, Utf16(value) + std::string(2, '\0')};
     };
     const VersionBlockNode table{"080404b0", 1, "",
-                                 {str("CompanyName", "Lorvane"), str("FileDescription", "VEvored Setup"),
+                                 {str("CompanyName", "Lorvane"), str("FileDescription", description),
                                   str("FileVersion", text), str("ProductName", "VEvored"), str("ProductVersion", text)}};
     return Serialized({"VS_VERSION_INFO", 0, fixed,
                        {{"StringFileInfo", 1, "", {table}},

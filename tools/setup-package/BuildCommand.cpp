@@ -110,6 +110,14 @@ std::string CheckStub(const BuildRequest& request, std::ostream& warnings) {
         throw CommandFailed(Display(request.stub) + ": " + why + "; --stub takes the bare Install.exe");
     if (IsPackaged(request.stub))
         throw CommandFailed(Display(request.stub) + ": already has a package; use the bare setup program");
+    // A full setup shows the wizard, which Update.exe does not carry.
+    if (request.base.empty() && IsUpdateOnlyStub(bytes))
+        throw CommandFailed(Display(request.stub) +
+                            ": the setup program of update setups (Update.exe), without the wizard: it makes updates"
+                            " only (--base); a full setup is built on Install.exe");
+    if (!request.base.empty() && CarriesWizardPictures(bytes))
+        warnings << "setup-package: note: an update never shows the wizard: built on Update.exe (beside Install.exe,"
+                    " the same program without the wizard's pictures) it is about 1 MB smaller\n";
     // Writing the release changes the program: its signature would no longer
     // match (and could never cover the package), so it is dropped.
     if (IsSigned(request.stub))
@@ -183,10 +191,6 @@ void BuildSetup(const BuildRequest& request, std::ostream& out, std::ostream& wa
     // An update carries pieces (whole files, deltas) under its own manifest.
     std::optional<UpdatePlan> update;
     if (!request.base.empty()) {
-        // The format is settled and readable by list, verify and extract, but
-        // no setup program applies it yet: say so before anyone ships one.
-        warnings << "setup-package: warning: this release's setup program does not apply update setups yet "
-                    "(it refuses them before writing anything): do not ship " << Display(request.out) << " to players\n";
         update = PlanUpdate(request.base, files, request.compression.level, release);
         options.manifestText = UpdateManifestText(update->manifest);
     }

@@ -1,6 +1,7 @@
 #include "tools/setup-package/StubCheck.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace vx::tool {
 
@@ -16,6 +17,28 @@ std::uint32_t Le(const std::string& bytes, std::size_t at, int width) {
     std::uint32_t value = 0;
     for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
+}
+
+// UTF-16LE bytes of ASCII text, built at run time so that this program's
+// own bytes never hold the texts looked for.
+std::string Utf16(const std::string& ascii) {
+    std::string text;
+    for (const char c : ascii) text += std::string{c, '\0'};
+    return text;
+}
+
+// The bytes of the resource section; empty when there is none. Only for a
+// program WhyNotASetupStub accepted (its section table lies inside it).
+std::string_view ResourceSection(const std::string& bytes) {
+    const std::uint32_t pe = Le(bytes, 0x3C, 4);
+    const std::uint32_t sections = Le(bytes, pe + 6, 2);
+    const std::size_t table = pe + 24 + Le(bytes, pe + 20, 2);
+    for (std::uint32_t i = 0; i < sections; ++i) {
+        const std::size_t header = table + 40 * i;
+        if (bytes.compare(header, 6, std::string(".rsrc\0", 6)) == 0)
+            return std::string_view(bytes).substr(Le(bytes, header + 20, 4), Le(bytes, header + 16, 4));
+    }
+    return {};
 }
 
 std::string MachineName(std::uint16_t machine) {
@@ -34,12 +57,7 @@ std::string MachineName(std::uint16_t machine) {
 
 }  // namespace
 
-std::string StubVersionText() {
-    // Built at run time so that this program's own bytes never hold it.
-    std::string text;
-    for (const char c : std::string("VEvored") + " Setup") text += std::string{c, '\0'};
-    return text;
-}
+std::string StubVersionText() { return Utf16(std::string("VEvored") + " Setup"); }
 
 std::string WhyNotASetupStub(const std::string& bytes) {
     if (bytes.empty()) return "the file is empty";
@@ -61,19 +79,24 @@ std::string WhyNotASetupStub(const std::string& bytes) {
         return "a console program (setup-package.exe is one), not the setup program";
     const std::size_t table = optional + optionalSize;
     if (bytes.size() < table + 40 * static_cast<std::size_t>(sections)) return "the program's headers are cut short";
-    bool hasVersionText = false;
     for (std::uint32_t i = 0; i < sections; ++i) {
         const std::size_t header = table + 40 * i;
         const std::uint32_t rawSize = Le(bytes, header + 16, 4), rawAt = Le(bytes, header + 20, 4);
         if (static_cast<std::uint64_t>(rawAt) + rawSize > bytes.size())
             return "the file is cut short (a section ends at byte " + std::to_string(std::uint64_t{rawAt} + rawSize) +
                    ", the file has " + std::to_string(bytes.size()) + "): an incomplete copy or download";
-        if (bytes.compare(header, 6, std::string(".rsrc\0", 6)) == 0 &&
-            bytes.substr(rawAt, rawSize).find(StubVersionText()) != std::string::npos)
-            hasVersionText = true;
     }
-    if (!hasVersionText) return "an x86-64 program, but not the setup program (its version text is not \"VEvored Setup\")";
+    if (ResourceSection(bytes).find(StubVersionText()) == std::string_view::npos)
+        return "an x86-64 program, but not the setup program (its version text is not \"VEvored Setup\")";
     return {};
+}
+
+bool IsUpdateOnlyStub(const std::string& bytes) {
+    return ResourceSection(bytes).find(Utf16(std::string("VEvored Setup") + ", updates only")) != std::string_view::npos;
+}
+
+bool CarriesWizardPictures(const std::string& bytes) {
+    return ResourceSection(bytes).find(Utf16(std::string("BG_") + "WELCOME")) != std::string_view::npos;
 }
 
 }  // namespace vx::tool

@@ -20,4 +20,14 @@ std::string WhyNotASetupStub(const std::string& bytes);
 // The version text the check looks for, as UTF-16LE bytes.
 std::string StubVersionText();
 
+// For a program WhyNotASetupStub accepted: whether it is Update.exe, the
+// setup program of update setups, which has no wizard (its version text
+// says "VEvored Setup, updates only": a mark that a rename, a signature or
+// the release the builder writes leave alone).
+bool IsUpdateOnlyStub(const std::string& bytes);
+
+// For a program WhyNotASetupStub accepted: whether its resources name the
+// wizard's first picture (BG_WELCOME), which an update setup never shows.
+bool CarriesWizardPictures(const std::string& bytes);
+
 }  // namespace vx::tool

@@ -1,7 +1,7 @@
 // Update setups built against a full setup: what each kind of file becomes,
 // that the update applied to the base's files gives the new release's
 // files, and the refusals (another base, an update as base, an update read
-// as a full setup).
+// as a full setup), and which setup program each kind is built on.
 #include <map>
 #include <random>
 
@@ -137,6 +137,40 @@ TEST_F(UpdateBuildTest, RefusesAnotherBaseAndAnUpdateAsBase) {
     EXPECT_EQ(updateAsBase.code, 1);
     EXPECT_NE(updateAsBase.err.find("--base must be a full setup"), std::string::npos) << updateAsBase.err;
     EXPECT_FALSE(fs::exists(Setup("U2.exe")));
+}
+
+// Update.exe, the setup program without the wizard, makes updates only: a
+// full setup on it is refused (it could never show its wizard), however the
+// file is named; an update on the full program is told Update.exe makes it
+// smaller.
+TEST_F(UpdateBuildTest, TheUpdateProgramMakesUpdatesOnly) {
+    WriteRelease("a", {{"VazErevor.exe", Program(50000, 1, 1)}, {"kept.txt", "kept"}});
+    WriteRelease("b", {{"VazErevor.exe", Program(50000, 1, 2)}, {"kept.txt", "kept"}});
+    ASSERT_EQ(BuildFrom("a", 1, "A.exe").code, 0);
+    // Update.exe under the name of the full program.
+    WriteFile(stub_, SetupStubImage(SetupVersionBlock(0x00010002, 0x04610000, "1.2.1121.0", "VEvored Setup, updates only")));
+
+    const RunResult full = BuildFrom("b", 2, "Full.exe");
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("Install.exe: the setup program of update setups (Update.exe), without the wizard"),
+              std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("a full setup is built on Install.exe"), std::string::npos) << full.err;
+    EXPECT_FALSE(fs::exists(Setup("Full.exe")));
+
+    const RunResult small = BuildFrom("b", 2, "Small.exe", {"--base", Setup("A.exe")});
+    EXPECT_EQ(small.code, 0) << small.err;
+    EXPECT_EQ(small.err.find("note:"), std::string::npos) << small.err;
+
+    // The full program: its resources name the wizard's pictures.
+    std::string withPictures = StubBytes();
+    const std::string name = Utf16("BG_WELCOME");
+    withPictures.replace(withPictures.size() - name.size(), name.size(), name);
+    WriteFile(stub_, withPictures);
+    const RunResult large = BuildFrom("b", 2, "Large.exe", {"--base", Setup("A.exe")});
+    EXPECT_EQ(large.code, 0) << large.err;
+    EXPECT_NE(large.err.find("setup-package: note: an update never shows the wizard: built on Update.exe (beside"
+                             " Install.exe, the same program without the wizard's pictures) it is about 1 MB smaller\n"),
+              std::string::npos) << large.err;
 }
 
 }  // namespace
