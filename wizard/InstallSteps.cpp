@@ -62,18 +62,6 @@ void RefuseLogFileInTheWay(vx::ByteSource& source, const std::string& folder) {
         throw LogFileInTheWay("the /LOG= file is a file the install writes: " + folder + "\\" + *relative);
 }
 
-// The staging's error when it is an update's refusal of the installed copy.
-const vx::NotTheBaseError* NotTheBase(const std::exception_ptr& error) {
-    if (!error) return nullptr;
-    try {
-        std::rethrow_exception(error);
-    } catch (const vx::NotTheBaseError& notTheBase) {
-        return &notTheBase;  // the exception object lives as long as `error`
-    } catch (...) {
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool TMain_Frm::EnoughSpaceFor(const std::string& folder) {
@@ -99,7 +87,7 @@ void TMain_Frm::PrepareHiddenRun() {
     stagingEarly_ = false;
     // An update over a copy that is not its base ends here, before any
     // program is stopped: nothing was written.
-    if (const auto* notTheBase = NotTheBase(stage_->error)) {
+    if (const auto& notTheBase = stage_->notTheBase) {
         Timer1->SetEnabled(false);
         Outcome.NotTheBase();
         SetupLog.Note("update refused", std::string("the installed copy is not the one this update starts from: ") +
@@ -177,6 +165,9 @@ void TMain_Frm::StagePackage() {
         vx::NoteFolderBeforeCreating(installHost_.InstallFolder());
         stage_->payload = UpdateSetup ? vx::StageUpdate(*stage_->source, installHost_, stage_->files)
                                       : vx::StagePayload(*stage_->source, installHost_, stage_->files);
+    } catch (const vx::NotTheBaseError& error) {
+        stage_->notTheBase = error;
+        stage_->error = std::current_exception();
     } catch (...) {
         stage_->error = std::current_exception();
     }

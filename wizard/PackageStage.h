@@ -10,6 +10,7 @@
 
 #include "engine/DiskFileSink.h"
 #include "engine/Extraction.h"
+#include "engine/UpdateStaging.h"
 #include "platform/win/FileSource.h"
 #include "run/LoggedFileSink.h"
 #include "run/RunReport.h"
@@ -23,4 +24,7 @@ struct PackageStage {
     std::optional<vx::win::FileSource> source;
     std::unique_ptr<vx::StagedPayload> payload;  // none: cancelled, or failed with `error`
     std::exception_ptr error;
+    // The staging's error when it is an update's refusal of the installed
+    // copy: told before any program is stopped.
+    std::optional<vx::NotTheBaseError> notTheBase;
 };
