@@ -74,7 +74,7 @@ fetch() {  # package version folder
   rm -rf "$tmp"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source bench/figures.sh
 # Runs a command $build_rounds times: median seconds and the largest peak KiB into $prefix.time.
 timed() {  # out-prefix command...
   local prefix=$1
@@ -94,9 +94,8 @@ payload_of() { "$tool" verify "$1" | sed -n 's/.*, \([0-9]*\) compressed bytes$/
 # changed file differenced alone, the sizes summed; added files deflated.
 changed_files() {  # old new
   (cd "$2" && find . -type f -printf '%P\n' | LC_ALL=C sort) | while IFS= read -r f; do
-    [ -f "$1/$f" ] && ! cmp -s "$1/$f" "$2/$f" && echo "$f"
+    if [ -f "$1/$f" ] && ! cmp -s "$1/$f" "$2/$f"; then echo "$f"; fi
   done
-  return 0
 }
 added_bytes() {  # old new: the added files deflated at zlib level 6, summed
   python3 - "$1" "$2" <<'EOF'
@@ -258,11 +257,6 @@ fi
 
 echo
 echo "Targets (medians):"
-target() {  # what value limit (met when value <= limit)
-  local verdict=missed
-  awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }' && verdict=met
-  printf '  %-7s %s: %s (target <= %s)\n' "$verdict" "$1" "$2" "$3"
-}
 while read -r name update bs build bst; do
   [ "$name" = wine ] && continue
   case $name in game | *-x86) ;; *) target "$name: update payload, bytes, against bsdiff's" "$update" "$bs" ;; esac

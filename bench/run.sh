@@ -286,7 +286,7 @@ floor_once() {
   awk -v s="$start" -v e="$end" -v a="$dd_start" -v b="$dd_end" 'BEGIN { printf "%.2f 0 0\n", (e - s) + (b - a) }'
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source bench/figures.sh
 maxof() { sort -n | tail -1; }
 
 : >"$work/wine.results"
@@ -427,11 +427,6 @@ printf '%-40s %10s %10s\n' "native extract, peak RSS (tar)" "$(mib "$ext_peak")"
 # The targets, each "met" or "missed".
 echo
 echo "Targets:"
-target() {  # what value limit (met when value <= limit)
-  local verdict=missed
-  awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }' && verdict=met
-  printf '  %-7s %s: %s (target <= %s)\n' "$verdict" "$1" "$2" "$3"
-}
 target "payload part, bench payload, x the fastest NSIS" "$(ratio "$ours_grow" "$nsis_grow")" 0.5
 if ((text)); then
   target "payload part, text-heavy payload, x the fastest NSIS" "$(ratio "$text_grow_ours" "$text_grow_nsis")" 0.5
