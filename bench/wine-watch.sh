@@ -60,7 +60,7 @@ watch_process() {  # name prefix-pattern result-file [window-title [seconds]]
       alive=1
       while read -r key value rest; do
         [ "$key" = VmHWM: ] && ((value > peak)) && peak=$value
-      done <"/proc/$pid/status" 2>/dev/null || true
+      done 2>/dev/null <"/proc/$pid/status" || true
     done
     if [ -n "$title" ] && [ -n "$first" ] &&
        xdotool search --all --onlyvisible --pid "$first" --name "$title" >/dev/null 2>&1; then
