@@ -237,6 +237,7 @@ if ((${#wine_args[@]})); then
   if [ -z "${DISPLAY:-}" ]; then
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     started_xvfb=$!
+    trap 'kill "$started_xvfb" 2>/dev/null' EXIT
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
   fi
