@@ -154,11 +154,7 @@ TEST(Releases, AnUninstallAfterAChainOfUpdatesLeavesNothingBehind) {
     })) << Cp936(Joined(events));
     EXPECT_FALSE(fs::exists(InstallFolder() / L"old")) << "A's folder went with its last file";
     fs::remove_all(kLog.parent_path());
-    RunOptions purge;
-    purge.arguments = L"/S /PURGE";
-    EXPECT_EQ(RunSetup(InstallFolder() / L"UnInstall.exe", purge).exitCode, 0u);
-    ASSERT_TRUE(TemporaryCopyGone());
-    ExpectOnlyAdded(before, {});
+    ExpectPurgeLeavesNothing(before);
 }
 
 // The same release over a copy with files deleted and cut short repairs

@@ -33,7 +33,8 @@ std::string BigFileOfNew() {
     return bytes;
 }
 
-// The product's files of a release 1.2.1120.0-like: its main program given.
+// The base's files around a given main program (another release's: the
+// same files under another version).
 std::vector<PackageInput> BaseFilesWith(PackageInput mainProgram) {
     std::vector<PackageInput> files = ProductFiles();
     for (auto& file : files)
@@ -74,14 +75,6 @@ fs::path FullSetup(const std::string& release, const std::vector<PackageInput>& 
     return fs::exists(setup) ? setup : WriteSetup(setup, release, files);
 }
 fs::path BaseSetup() { return FullSetup(kBase, BaseFiles()); }
-fs::path UpdateSetup();
-
-// What a test has before its first run: the base's setup and the update
-// downloaded, the folder of the runs' logs.
-void Downloaded() {
-    UpdateSetup();
-    fs::create_directories(kLog.parent_path());
-}
 
 // The update as the builder plans it from the base's full setup.
 fs::path UpdateSetup() {
@@ -97,6 +90,13 @@ fs::path UpdateSetup() {
     vx::PackageOptions options;
     options.manifestText = vx::UpdateManifestText(plan.manifest);
     return WriteSetup(setup, kNew, plan.pieces, options);
+}
+
+// What a test has before its first run: the base's setup and the update
+// downloaded, the folder of the runs' logs.
+void Downloaded() {
+    UpdateSetup();
+    fs::create_directories(kLog.parent_path());
 }
 
 // The update with one byte flipped inside the big file's delta, where it
@@ -214,19 +214,14 @@ TEST(UpdateSetup, AppliesOverItsBaseIsCurrentThenAndUninstallsWhole) {
     EXPECT_TRUE(Says(again.log, L"this update's own: nothing to do")) << Cp936(again.log);
     ExpectUnchanged(updated, "the update run again");
 
-    RunOptions purge;
-    purge.arguments = L"/S /PURGE";
-    EXPECT_EQ(RunSetup(InstallFolder() / L"UnInstall.exe", purge).exitCode, 0u);
-    ASSERT_TRUE(TemporaryCopyGone());
-    ExpectOnlyAdded(before, {});
+    ExpectPurgeLeavesNothing(before);
 }
 
 // Copies the update does not start from, one after another in one prefix:
 // each run writes nothing (the prefix's files, registry and installed bytes
 // as before), stops no program, and its log says why.
 TEST(UpdateSetup, RefusesEveryCopyItDoesNotStartFromWritingNothing) {
-    std::vector<PackageInput> otherMain = {FileEntry("VazErevor.exe", VariantPath(L"1.2.1120.0\\VazErevor.exe"))};
-    std::string program = ContentOf(otherMain[0]);
+    std::string program = ReadBytes(VariantPath(L"1.2.1120.0\\VazErevor.exe"));
     vx::WritePeVersion(program, *vx::ParseVersionText("1.2.1119.0"));
     const fs::path otherRelease = FullSetup("1.2.1119.0", BaseFilesWith(BytesEntry("VazErevor.exe", program)));
     std::vector<PackageInput> newerFiles = NewFiles();
