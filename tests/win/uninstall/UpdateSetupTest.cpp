@@ -141,6 +141,18 @@ void InstallBase() {
     WriteBytes(Installed("config.ini"), kPlayersConfig);
 }
 
+// The installed main program, running until it is ended, holding the
+// installed file `held` (none when empty) as a game holds its data.
+void StartGame(std::optional<ChildProcess>& game, const std::string& held = {}) {
+    const std::size_t starts = WaitForLaunchLines(0).size();
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"forever");
+    if (!held.empty()) SetEnvironmentVariableW(L"VX_STANDIN_HOLD", Installed(held).c_str());
+    game.emplace(Installed("VazErevor.exe"));
+    SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", nullptr);
+    SetEnvironmentVariableW(L"VX_STANDIN_HOLD", nullptr);
+    ASSERT_EQ(WaitForLaunchLines(starts + 1).size(), starts + 1);  // it is up (and holds the file)
+}
+
 // Every file and folder below the install folder with its bytes.
 std::map<std::wstring, std::string> InstallFolderBytes() {
     std::map<std::wstring, std::string> listing;
@@ -181,8 +193,9 @@ std::set<std::wstring> NamesOfNewRelease() {
 
 // The copy is the new release, the player's settings kept.
 void ExpectNewRelease() {
+    // Compared, not printed: a program's bytes would flood the failure.
     for (const auto& file : NewFiles())
-        EXPECT_EQ(ReadBytes(Installed(file.name)), file.name == "config.ini" ? kPlayersConfig : ContentOf(file))
+        EXPECT_TRUE(ReadBytes(Installed(file.name)) == (file.name == "config.ini" ? kPlayersConfig : ContentOf(file)))
             << file.name;
     EXPECT_EQ(ReadBytes(InstallFolder() / L"Install.log"), ExpectedLog(NewFiles()));
     EXPECT_EQ(ReadHklm32(kProductKey, L"version"), Wide(kNew));
@@ -194,17 +207,34 @@ bool Says(const std::wstring& log, const std::wstring& text) { return log.find(t
 
 }  // namespace
 
-// The base installed, the player's settings changed, the update applied:
-// every file the new release's, the dropped one gone, the settings kept.
-// Run again it is current and changes nothing; the uninstall then leaves the
+// The base installed, the player's settings changed. A file held by a
+// program the run does not stop: exit code 10, nothing written. Then the
+// update while the game runs, holding that file: the game stopped, every
+// file the new release's, the dropped one gone, the settings kept. Run
+// again it is current and changes nothing; the uninstall then leaves the
 // prefix as it was before the base was installed.
 TEST(UpdateSetup, AppliesOverItsBaseIsCurrentThenAndUninstallsWhole) {
     Downloaded();
     const Snapshot before = MachineBeforeTheInstall();
     InstallBase();
 
+    const PrefixState base = StateOfPrefix();
+    const HANDLE held = CreateFileW(Installed("data\\big.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const LoggedRun refused = RunLogged(UpdateSetup(), L"/S");
+    CloseHandle(held);
+    EXPECT_EQ(refused.exitCode, 10u) << Cp936(refused.log);
+    EXPECT_TRUE(Says(refused.log, L"install run failed | Cannot read file") && Says(refused.log, L"data\\big.bin\""))
+        << Cp936(refused.log);
+    ExpectUnchanged(base, "a file held");
+
+    std::optional<ChildProcess> game;
+    StartGame(game, "data\\big.bin");
+    if (HasFatalFailure()) return;
+
     const LoggedRun update = RunLogged(UpdateSetup(), L"/S");
     EXPECT_EQ(update.exitCode, 0u) << Cp936(update.log);
+    EXPECT_TRUE(game->WaitForEnd(0));
     EXPECT_TRUE(Says(update.log, L"update from release 1.2.1120.0 to 1.2.1121.0")) << Cp936(update.log);
     ExpectNewRelease();
 
@@ -265,13 +295,8 @@ TEST(UpdateSetup, RefusesEveryCopyItDoesNotStartFromWritingNothing) {
         refusal.arrange();
         if (testing::Test::HasFatalFailure()) return;
         std::optional<ChildProcess> game;
-        if (refusal.whilePlaying) {
-            const std::size_t starts = WaitForLaunchLines(0).size();
-            SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", L"forever");
-            game.emplace(Installed("VazErevor.exe"));
-            SetEnvironmentVariableW(L"VX_STANDIN_STAY_MS", nullptr);
-            ASSERT_EQ(WaitForLaunchLines(starts + 1).size(), starts + 1);  // it is up
-        }
+        if (refusal.whilePlaying) StartGame(game);
+        if (testing::Test::HasFatalFailure()) return;
         const PrefixState before = StateOfPrefix();
         const LoggedRun run = RunLogged(refusal.setup, refusal.switches, {}, game.has_value());
         if (game) {
@@ -352,3 +377,4 @@ INSTANTIATE_TEST_SUITE_P(Points, EndedUpdateSetup,
                                          EndCase{"BeforeInstallLog", L"install log"},
                                          EndCase{"AfterInstallLog", L"complete"}),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
