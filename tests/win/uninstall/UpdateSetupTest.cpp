@@ -4,12 +4,9 @@
 // folder, the settings file), over copies that full setups installed.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "PrefixSnapshot.h"
+#include "ReleaseSetups.h"
 #include "engine/package/PeVersionResource.h"
-#include "engine/package/UpdateManifest.h"
-#include "tools/setup-package/UpdatePlan.h"
 
 using namespace vx::test;
 using vx::PackageInput;
@@ -57,22 +54,9 @@ std::vector<PackageInput> NewFiles() {
     return files;
 }
 
-// The bare setup program saying the release, followed by the package.
-fs::path WriteSetup(const fs::path& setup, const std::string& release, const std::vector<PackageInput>& pieces,
-                    const vx::PackageOptions& options = {}) {
-    std::string program = ReadBytes(DistPath(L"Install.exe"));
-    vx::WritePeVersion(program, *vx::ParseVersionText(release));
-    std::ostringstream out;
-    out << program;
-    vx::WritePackage(out, pieces, options);
-    fs::create_directories(setup.parent_path());
-    WriteBytes(setup, out.str());
-    return setup;
-}
-
 fs::path FullSetup(const std::string& release, const std::vector<PackageInput>& files) {
     const fs::path setup = L"C:\\Downloads\\Setup-" + Wide(release) + L".exe";
-    return fs::exists(setup) ? setup : WriteSetup(setup, release, files);
+    return fs::exists(setup) ? setup : WriteReleaseSetup(setup, release, files);
 }
 fs::path BaseSetup() { return FullSetup(kBase, BaseFiles()); }
 
@@ -80,16 +64,13 @@ fs::path BaseSetup() { return FullSetup(kBase, BaseFiles()); }
 fs::path UpdateSetup() {
     const fs::path setup = L"C:\\Downloads\\Update-" + Wide(kNew) + L".exe";
     if (fs::exists(setup)) return setup;
-    const vx::tool::UpdatePlan plan =
-        vx::tool::PlanUpdate(BaseSetup(), NewFiles(), vx::CompressionSettings{}.level, *vx::ParseVersionText(kNew));
+    const vx::tool::UpdatePlan plan = WriteUpdateSetup(setup, BaseSetup(), NewFiles(), kNew);
     // What the cases below rely on: the big file and the main program as
     // deltas, five files unchanged, one dropped.
     EXPECT_EQ(plan.deltas, 2u);
     EXPECT_EQ(plan.kept, 5u);
     EXPECT_EQ(plan.removed, 1u);
-    vx::PackageOptions options;
-    options.manifestText = vx::UpdateManifestText(plan.manifest);
-    return WriteSetup(setup, kNew, plan.pieces, options);
+    return setup;
 }
 
 // What a test has before its first run: the base's setup and the update
