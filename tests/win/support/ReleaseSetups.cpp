@@ -8,16 +8,26 @@
 
 namespace vx::test {
 
-fs::path WriteReleaseSetup(const fs::path& setup, const std::string& release, const std::vector<PackageInput>& pieces,
-                           const PackageOptions& options) {
-    std::string program = ReadBytes(DistPath(L"Install.exe"));
-    WritePeVersion(program, *ParseVersionText(release));
+namespace {
+
+// `program` from dist/ with `release` in its version resource, then the package.
+fs::path WriteSetupOn(const std::wstring& program, const fs::path& setup, const std::string& release,
+                      const std::vector<PackageInput>& pieces, const PackageOptions& options) {
+    std::string bytes = ReadBytes(DistPath(program));
+    WritePeVersion(bytes, *ParseVersionText(release));
     std::ostringstream out;
-    out << program;
+    out << bytes;
     WritePackage(out, pieces, options);
     fs::create_directories(setup.parent_path());
     WriteBytes(setup, out.str());
     return setup;
+}
+
+}  // namespace
+
+fs::path WriteReleaseSetup(const fs::path& setup, const std::string& release, const std::vector<PackageInput>& pieces,
+                           const PackageOptions& options) {
+    return WriteSetupOn(L"Install.exe", setup, release, pieces, options);
 }
 
 vx::tool::UpdatePlan WriteUpdateSetup(const fs::path& setup, const fs::path& base, const std::vector<PackageInput>& files,
@@ -25,7 +35,7 @@ vx::tool::UpdatePlan WriteUpdateSetup(const fs::path& setup, const fs::path& bas
     vx::tool::UpdatePlan plan = vx::tool::PlanUpdate(base, files, CompressionSettings{}.level, *ParseVersionText(release));
     PackageOptions options;
     options.manifestText = UpdateManifestText(plan.manifest);
-    WriteReleaseSetup(setup, release, plan.pieces, options);
+    WriteSetupOn(L"Update.exe", setup, release, plan.pieces, options);
     return plan;
 }
 

@@ -16,7 +16,8 @@ std::filesystem::path WriteReleaseSetup(const std::filesystem::path& setup, cons
                                         const std::vector<PackageInput>& pieces, const PackageOptions& options = {});
 
 // The update from the full setup `base` to `release`, whose files are
-// `files`: what it carries is planned as the builder plans it, and returned.
+// `files`, on the program for updates (dist/Update.exe): what it carries is
+// planned as the builder plans it, and returned.
 vx::tool::UpdatePlan WriteUpdateSetup(const std::filesystem::path& setup, const std::filesystem::path& base,
                                       const std::vector<PackageInput>& files, const std::string& release);
 

@@ -1,7 +1,8 @@
 // Update setups run by the real setup program: the update from release
 // 1.2.1120.0 to 1.2.1121.0, built from the base's full setup as the builder
 // plans it (deltas, whole files, unchanged files, a dropped file, a new
-// folder, the settings file), over copies that full setups installed.
+// folder, the settings file) on the program for updates, over copies that
+// full setups installed.
 #include <gtest/gtest.h>
 
 #include "PrefixSnapshot.h"
