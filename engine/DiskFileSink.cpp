@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/FileWriteError.h"
 #include "platform/win/FileRemoval.h"
 #include "platform/win/DurableFiles.h"
 #include "platform/win/FileReplace.h"
@@ -85,7 +86,9 @@ std::unique_ptr<ByteSource> DiskFileSink::OpenForReading(const std::string& path
     try {
         return std::make_unique<win::FileSource>(win::ExtendedPath936(path));
     } catch (const std::exception&) {
-        return nullptr;
+        if (!win::FileExists(path)) return nullptr;
+        // There, but a program holds it sharing no reading (a game its data).
+        throw FileInUseError("Cannot read file \"" + path + "\"", "another program holds it", path);
     }
 }
 

@@ -82,8 +82,9 @@ public:
     // none or it cannot be read.
     virtual std::string ReadSmallFile(const std::string& path) = 0;
     // An existing file opened for reading (an installed file an update
-    // starts from); none when it is not there or cannot be opened. A read
-    // that fails throws PackageError.
+    // starts from); none when it is not there. Throws FileInUseError when it
+    // is there but cannot be opened (a program holds it); a read that fails
+    // throws PackageError.
     virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& path) = 0;
     // Removes a folder if it is empty; keeps it otherwise. Never throws.
     virtual void RemoveEmptyFolder(const std::string& path) = 0;

@@ -62,8 +62,9 @@ std::optional<std::vector<bool>> ProveInstalledCopy(const UpdateManifest& update
     for (std::size_t i = 0; i < update.entries.size(); ++i) {
         const UpdateEntry& entry = update.entries[i];
         if (!entry.baseHash) continue;
+        // One a program holds is in use, not changed: FileInUseError.
         const std::unique_ptr<ByteSource> file = files.OpenForReading(folder + "\\" + entry.name);
-        if (!file) throw NotTheBaseError(entry.name, "missing, or it cannot be opened");
+        if (!file) throw NotTheBaseError(entry.name, "missing");
         std::optional<Sha256Digest> found;
         try {
             found = HashOf(*file, host, pacer);

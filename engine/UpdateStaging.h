@@ -31,11 +31,12 @@ private:
 // Proves the installed copy in the install folder, then stages the update's
 // files; nothing is replaced. A file already the new release's (a rerun
 // after a kill) is not written again, nor is a settings file the player
-// has. Throws NotTheBaseError before writing anything when a file the update
-// starts from is not as it expects; PackageError for a damaged update (a
-// delta that does not make its file included) and DiskFullError for a full
-// drive, with every temporary removed. A cancel (seen after a pump) returns
-// nothing. `files` must outlive the result.
+// has. Throws before writing anything: NotTheBaseError when a file the
+// update starts from is not as it expects, FileInUseError when one is there
+// but a program holds it so that it cannot be read. PackageError for a
+// damaged update (a delta that does not make its file included) and
+// DiskFullError for a full drive, with every temporary removed. A cancel
+// (seen after a pump) returns nothing. `files` must outlive the result.
 std::unique_ptr<StagedPayload> StageUpdate(ByteSource& source, InstallHost& host, FileSink& files);
 
 }  // namespace vx

@@ -2,7 +2,7 @@
 // (its name, command line, working folder and the show state it was given) as
 // one line in a log outside the install folder, then ends, or stays running
 // for VX_STANDIN_STAY_MS ms ("forever": until it is ended) so that tests can
-// have it running.
+// have it running, holding the file VX_STANDIN_HOLD names if one is given.
 #include <windows.h>
 
 #include <string>
@@ -85,6 +85,12 @@ bool AppendLog(int show) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+    // A file it holds while it runs, sharing nothing, as a game holds its
+    // data; taken before the start is logged, so that a logged start holds it.
+    const std::wstring hold = Environment(L"VX_STANDIN_HOLD");
+    if (!hold.empty() &&
+        CreateFileW(hold.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr) == INVALID_HANDLE_VALUE)
+        return 71;
     if (!AppendLog(show)) {
         OutputDebugStringW(L"stand-in: the launch log cannot be written");
         return 70;

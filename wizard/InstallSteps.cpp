@@ -95,6 +95,13 @@ void TMain_Frm::PrepareHiddenRun() {
         ReportRunError(*notTheBase);
         return Close();
     }
+    // A file an update starts from that a running program holds (only the
+    // proof reads files before the run) is proven again once the run has
+    // stopped the product's programs.
+    if (stage_->heldFile) {
+        SetupLog.Note("update staged again after the programs stop", *stage_->heldFile);
+        stage_.reset();
+    }
     if (runDue_) StartHiddenRun();
 }
 
@@ -167,6 +174,9 @@ void TMain_Frm::StagePackage() {
                                       : vx::StagePayload(*stage_->source, installHost_, stage_->files);
     } catch (const vx::NotTheBaseError& error) {
         stage_->notTheBase = error;
+        stage_->error = std::current_exception();
+    } catch (const vx::FileInUseError& error) {
+        stage_->heldFile = error.what();
         stage_->error = std::current_exception();
     } catch (...) {
         stage_->error = std::current_exception();

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/DiskFileSink.h"
 #include "engine/Extraction.h"
@@ -27,4 +28,7 @@ struct PackageStage {
     // The staging's error when it is an update's refusal of the installed
     // copy: told before any program is stopped.
     std::optional<vx::NotTheBaseError> notTheBase;
+    // What an update's proof found held by a program (FileInUseError):
+    // proven again once the run has stopped the product's programs.
+    std::optional<std::string> heldFile;
 };

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "ReleaseSetups.h"
 #include "WinTestSupport.h"
 #include "WizardWindow.h"
 
@@ -40,9 +41,9 @@ std::uint64_t FreeBytes() {
     return available.QuadPart;
 }
 
-RunResult Install(RunOptions options = {}) {
+RunResult Install(RunOptions options = {}, const fs::path& setup = kSetup) {
     options.arguments = L"/S /LOG=" + kLog.wstring() + L" /D=" + kFolder.wstring();
-    return RunSetup(kSetup, options);
+    return RunSetup(setup, options);
 }
 
 
@@ -134,4 +135,37 @@ TEST_F(SmallDrive, TheWizardSaysSoOnTheOptionsPageAndMakesNoFolder) {
     for (const auto& listing : afterNotice) EXPECT_EQ(listing, before);
     EXPECT_EQ(ListDrive(), before);
     EXPECT_EQ(run.exitCode, 3u) << "closed by the player";
+}
+
+// An update needs room for the files it changes and adds, not for its whole
+// release. Over the base on the drive (6.2 MB of 8): an update that changes
+// a 3 MB file is refused before anything is written, exit code 6, as the
+// full setup of that release is; one that changes the main program and adds
+// a file fits and is applied.
+TEST_F(SmallDrive, AnUpdateNeedsRoomForWhatItChangesOnly) {
+    const fs::path base = WriteReleaseSetup(L"C:\\Downloads\\Setup-1.2.1120.0.exe", "1.2.1120.0", DataPackage(2, 3 << 20, 30, true));
+    const auto release = DataPackage(2, 3 << 20, 30);  // the same parts, the main program of 1.2.1121.0
+    const fs::path full = WriteReleaseSetup(L"C:\\Downloads\\Setup-1.2.1121.0.exe", "1.2.1121.0", release);
+    auto changed = release;
+    changed[1] = BytesEntry(changed[1].name, ContentOf(changed[1]) + "changed");
+    const fs::path large = L"C:\\Downloads\\Update-large.exe", small = L"C:\\Downloads\\Update-small.exe";
+    EXPECT_EQ(WriteUpdateSetup(large, base, changed, "1.2.1121.0").deltas, 2u);
+    auto added = release;
+    added.push_back(BytesEntry("data\\note.txt", "new in 1.2.1121.0"));
+    EXPECT_EQ(WriteUpdateSetup(small, base, added, "1.2.1121.0").kept, 2u);
+    ASSERT_EQ(Install({}, base).exitCode, 0u);
+    const auto before = ListDrive();
+
+    RunOptions silent;
+    silent.arguments = L"/S /LOG=" + kLog.wstring();
+    for (const fs::path& setup : {large, full}) {
+        EXPECT_EQ(RunSetup(setup, silent).exitCode, 6u) << setup;
+        EXPECT_TRUE(LogSays(L"not enough disk space | E:\\Games\\ZORozizir")) << Cp936(ReadUtf8(kLog));
+        EXPECT_EQ(ListDrive(), before);
+        EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"version"), L"1.2.1120.0");
+    }
+
+    EXPECT_EQ(RunSetup(small, silent).exitCode, 0u) << Cp936(ReadUtf8(kLog));
+    for (const auto& file : added) EXPECT_TRUE(ReadBytes(kFolder / file.name) == ContentOf(file)) << file.name;
+    EXPECT_EQ(ReadHklm32(L"SOFTWARE\\ZORozizir", L"version"), L"1.2.1121.0");
 }

@@ -90,6 +90,16 @@ inline bool TemporaryCopyGone(const fs::path& installDrive = L"C:\\") {
         120000);
 }
 
+// The copy's uninstaller run quietly with /PURGE (the player's settings go
+// too): the prefix is then as `before`.
+inline void ExpectPurgeLeavesNothing(const Snapshot& before) {
+    RunOptions purge;
+    purge.arguments = L"/S /PURGE";
+    EXPECT_EQ(RunSetup(InstallFolder() / L"UnInstall.exe", purge).exitCode, 0u);
+    ASSERT_TRUE(TemporaryCopyGone());
+    ExpectOnlyAdded(before, {});
+}
+
 inline bool DriveIsEmpty(const fs::path& drive) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((drive / L"*").c_str(), &found);

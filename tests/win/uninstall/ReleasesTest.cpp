@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PrefixSnapshot.h"
-#include "engine/package/PeVersionResource.h"
+#include "ReleaseSetups.h"
 
 using namespace vx::test;
 using vx::PackageInput;
@@ -37,15 +37,7 @@ std::vector<PackageInput> FilesOf(const Release& release) {
 // release written into its version resource, then the package.
 fs::path SetupOf(const Release& release) {
     const fs::path setup = L"C:\\Downloads\\Setup-" + Wide(release.version) + L".exe";
-    if (fs::exists(setup)) return setup;
-    std::string program = ReadBytes(DistPath(L"Install.exe"));
-    vx::WritePeVersion(program, *vx::ParseVersionText(release.version));
-    const fs::path stub = L"C:\\Downloads\\stub.exe";
-    fs::create_directories(stub.parent_path());
-    WriteBytes(stub, program);
-    MakeSetup(setup, FilesOf(release), {}, stub);
-    fs::remove(stub);
-    return setup;
+    return fs::exists(setup) ? setup : WriteReleaseSetup(setup, release.version, FilesOf(release));
 }
 
 // The version Windows reads from a program's version resource.
@@ -154,11 +146,7 @@ TEST(Releases, AnUninstallAfterAChainOfUpdatesLeavesNothingBehind) {
     })) << Cp936(Joined(events));
     EXPECT_FALSE(fs::exists(InstallFolder() / L"old")) << "A's folder went with its last file";
     fs::remove_all(kLog.parent_path());
-    RunOptions purge;
-    purge.arguments = L"/S /PURGE";
-    EXPECT_EQ(RunSetup(InstallFolder() / L"UnInstall.exe", purge).exitCode, 0u);
-    ASSERT_TRUE(TemporaryCopyGone());
-    ExpectOnlyAdded(before, {});
+    ExpectPurgeLeavesNothing(before);
 }
 
 // The same release over a copy with files deleted and cut short repairs
