@@ -109,15 +109,17 @@ void ReadyTargets(const std::vector<StagedEntry>& staged, FileSink& files) {
 // under the pending mark; then writes Install.log. A folder the install
 // folder does not have yet is moved into place whole (a fresh install is a
 // handful of moves, not one per file); the rest move file by file.
-void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& host, FileSink& files,
-            const std::string& folder, const std::string& log, const std::vector<ManifestEntry>& entries) {
+void Commit(StagedPayload::State& state, InstallHost& host) {
+    std::vector<StagedEntry>& staged = state.staged;
+    FileSink& files = state.files;
+    const std::string& folder = state.folder;
     ReadyTargets(staged, files);
     std::stable_partition(staged.begin(), staged.end(),
                           [](const StagedEntry& e) { return !IsMainProgram(e.entry->name); });
     // On the disk (the staged files already are) before the first rename.
     files.WriteWholeFile(folder + "\\" + kPendingMarkName, "");
     std::size_t moves = 0;
-    WholeFolderMoves wholeFolders(staged, staging.Folder(), folder, files, host, moves);
+    WholeFolderMoves wholeFolders(staged, state.staging.Folder(), folder, files, host, moves);
     FolderMaker entryFolders(files);
     for (std::size_t k = 0; k < staged.size(); ++k) {
         if (wholeFolders.Placed(k)) continue;
@@ -134,10 +136,12 @@ void Commit(std::vector<StagedEntry>& staged, Staging& staging, InstallHost& hos
     // The earlier release's files that this one dropped go before the new
     // log replaces the earlier one: a run ended in between still has them
     // listed, and its rerun removes what is left.
-    RemoveDroppedFiles(files, folder, DroppedFiles(files.ReadSmallFile(folder + kInstallLog), entries));
+    // An earlier log cut short of its last line break keeps its last name.
+    const std::string earlierLog = files.ReadSmallFile(folder + kInstallLog) + "\r\n" + state.dropped;
+    RemoveDroppedFiles(files, folder, DroppedFiles(earlierLog, state.contents.entries));
     host.StepNote("install log");
-    files.WriteWholeFile(folder + kInstallLog, log);
-    staging.Committed();
+    files.WriteWholeFile(folder + kInstallLog, state.log);
+    state.staging.Committed();
 }
 
 }  // namespace
@@ -208,7 +212,7 @@ bool CommitPayload(StagedPayload& payload, InstallHost& host) {
     if (host.Cancelled()) return false;
     host.BeyondCancel();
     StagedPayload::State& state = payload.Parts();
-    Commit(state.staged, state.staging, host, state.files, state.folder, state.log, state.contents.entries);
+    Commit(state, host);
     return true;
 }
 

@@ -84,6 +84,9 @@ struct StagedPayload::State {
     Staging staging;
     std::vector<StagedEntry> staged;
     std::string log;
+    // The files an update says its release drops, as Install.log lines: they
+    // go even when the installed Install.log does not list them.
+    std::string dropped;
     State(PackageContents c, const std::string& f, FileSink& sink)
         : contents(std::move(c)), folder(f), files(sink), staging(sink, f) {}
     // Keeps a written temporary for the commit; one that could not be

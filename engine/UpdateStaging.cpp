@@ -135,7 +135,10 @@ std::unique_ptr<StagedPayload> StageUpdate(ByteSource& source, InstallHost& host
             host.StepNote("entry " + std::to_string(i + 1) + " " + entry.name);
             host.Pump();
             if (host.Cancelled()) return nullptr;
-            if (entry.kind == UpdateKind::Remove) continue;  // the commit's dropped files
+            if (entry.kind == UpdateKind::Remove) {
+                state->dropped += entry.name + "\r\n";
+                continue;
+            }
             const ManifestEntry& leaves = state->contents.entries[installed++];
             state->log += entry.name + "\r\n";
             const std::string path = folder + "\\" + entry.name;

@@ -200,6 +200,17 @@ TEST(UpdateStaging, MakesTheNewReleaseFromTheBase) {
     EXPECT_EQ(run.disk.moves.back(), In("VazErevor.exe")) << "the main program goes last";
 }
 
+// The files the new release drops go even when the player's Install.log is
+// gone (the update writes a new one, and nothing else would remove them).
+TEST(UpdateStaging, RemovesWhatTheNewReleaseDropsWithoutTheEarlierInstallLog) {
+    const Release base = BaseRelease(), target = NewRelease();
+    UpdateRun run(base, UpdateSetup(base, target));
+    run.disk.files.erase(In("Install.log"));
+    run.Apply();
+    EXPECT_EQ(ProductFiles(run.disk), Updated(base, target));
+    EXPECT_EQ(run.disk.files[In("Install.log")], LogOf(target));
+}
+
 TEST(UpdateStaging, RefusesACopyThatIsNotItsBaseBeforeWritingAnything) {
     const Release base = BaseRelease(), target = NewRelease();
     struct Case {
