@@ -6,6 +6,23 @@ wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wcha
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
+bool IsSwitchMark(wchar_t c) { return c == L'/' || c == L'-'; }
+
+bool ReadCommonSwitch(std::wstring_view name, bool& silent, bool& help, std::optional<std::wstring>& logFile,
+                      std::wstring& error) {
+    if (SameAsciiNoCase(name, L"S")) {
+        silent = true;
+    } else if (name == L"?") {
+        help = true;
+    } else if (StartsWithNoCase(name, L"LOG=")) {
+        if (name.size() == 4) error = L"/LOG= needs a file name";
+        else logFile = std::wstring(name.substr(4));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
     return text.size() >= prefix.size() && SameAsciiNoCase(text.substr(0, prefix.size()), prefix);
 }

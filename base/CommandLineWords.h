@@ -2,6 +2,7 @@
 // The words of a Windows command line, as the setup program and the
 // uninstaller read theirs: blanks, the program name, quoted arguments.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,15 @@ bool SameAsciiNoCase(std::wstring_view a, std::wstring_view b);
 // "C:\My Games\...").
 std::wstring CommandLineQuoted(std::wstring_view text);
 std::string CommandLineQuoted(std::string_view text);
+
+// "/" or "-": what starts a switch.
+bool IsSwitchMark(wchar_t c);
+
+// The switches both programs take, read from `name` (a switch without its
+// mark): /S, /? and /LOG=<file>. False for any other; `error` says what is
+// wrong with one that is taken (a /LOG= without a file name).
+bool ReadCommonSwitch(std::wstring_view name, bool& silent, bool& help, std::optional<std::wstring>& logFile,
+                      std::wstring& error);
 
 // Where the arguments start: after the program name, quoted or up to the
 // first blank.

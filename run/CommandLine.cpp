@@ -6,8 +6,6 @@ namespace vx {
 
 namespace {
 
-bool IsSwitchMark(wchar_t c) { return c == L'/' || c == L'-'; }
-
 std::size_t SkipBlanks(std::wstring_view line, std::size_t at) {
     while (at < line.size() && IsBlank(line[at])) ++at;
     return at;
@@ -44,18 +42,10 @@ std::wstring FolderValue(std::wstring_view rest, std::size_t& used) {
 
 std::wstring ApplySwitch(const std::wstring& token, SetupSwitches& switches) {
     if (token.size() < 2 || !IsSwitchMark(token[0])) return L"not a switch: " + token;
-    const std::wstring_view name = std::wstring_view(token).substr(1);
-    if (StartsWithNoCase(name, L"S") && name.size() == 1) {
-        switches.silent = true;
-    } else if (name == L"?") {
-        switches.help = true;
-    } else if (StartsWithNoCase(name, L"LOG=")) {
-        if (name.size() == 4) return L"/LOG= needs a file name";
-        switches.logFile = std::wstring(name.substr(4));
-    } else {
+    std::wstring error;
+    if (!ReadCommonSwitch(std::wstring_view(token).substr(1), switches.silent, switches.help, switches.logFile, error))
         return L"unknown switch: " + token;
-    }
-    return {};
+    return error;
 }
 
 }  // namespace

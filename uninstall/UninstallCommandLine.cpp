@@ -7,19 +7,13 @@ namespace vx {
 namespace {
 
 std::wstring Apply(const std::wstring& token, UninstallSwitches& switches, bool& keepGiven) {
-    if (token.size() < 2 || (token[0] != L'/' && token[0] != L'-')) return L"not a switch: " + token;
+    if (token.size() < 2 || !IsSwitchMark(token[0])) return L"not a switch: " + token;
     const std::wstring_view name = std::wstring_view(token).substr(1);
-    const auto value = [&](std::wstring_view prefix) { return std::wstring(name.substr(prefix.size())); };
-    if (SameAsciiNoCase(name, L"S")) switches.silent = true;
-    else if (name == L"?") switches.help = true;
-    else if (SameAsciiNoCase(name, L"PURGE")) switches.purge = true;
+    std::wstring error;
+    if (ReadCommonSwitch(name, switches.silent, switches.help, switches.logFile, error)) return error;
+    if (SameAsciiNoCase(name, L"PURGE")) switches.purge = true;
     else if (SameAsciiNoCase(name, L"KEEPSETTINGS")) keepGiven = true;
-    else if (StartsWithNoCase(name, L"LOG=")) {
-        if (name.size() == 4) return L"/LOG= needs a file name";
-        switches.logFile = value(L"LOG=");
-    } else {
-        return L"unknown switch: " + token;
-    }
+    else return L"unknown switch: " + token;
     return {};
 }
 
